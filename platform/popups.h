@@ -1,0 +1,15 @@
+// Popups. The Qt backend shows dialogs; tests script the answers (platform/testing.h).
+#pragma once
+
+#include <string>
+
+enum { VAL_LOAD_BUTTON = 0, VAL_SAVE_BUTTON = 1, VAL_OK_BUTTON = 2, VAL_SELECT_BUTTON = 3 };
+enum { VAL_NO_FILE_SELECTED = 0, VAL_EXISTING_FILE_SELECTED = 1, VAL_NEW_FILE_SELECTED = 2 };
+
+int MessagePopup(const std::string& title, const std::string& message);
+// Non-zero: yes.
+int ConfirmPopup(const std::string& title, const std::string& message);
+// 0 nothing chosen, 1 an existing file, 2 a new file; the full path in *path.
+int FileSelectPopup(const std::string& defaultDir, const std::string& defaultName,
+                    const std::string& filter, const std::string& title, int buttonMode,
+                    std::string* path);

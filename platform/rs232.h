@@ -1,0 +1,52 @@
+// Serial ports, addressed by number. A port is served by a serial device, a TCP
+// connection to a serial-over-TCP bridge, or the in-process simulated sensor; all three
+// behave the same towards the caller.
+#pragma once
+
+#include <string>
+
+// Error codes of the port operations (negative results).
+enum {
+    kRS232UnknownSysError = -1,
+    kRS232InvalidPortNum = -2,
+    kRS232PortNotOpen = -3,
+    kRS232UnknownIOError = -4,
+    kRS232NoPortFound = -6,
+    kRS232CannotOpenPort = -7,
+    kRS232PermissionDenied = -8,
+    kRS232InvalidParameter = -13,
+    kRS232Timeout = -99,
+};
+
+enum { LWRS_RECEIVE = 0x8000 };
+
+using ComCallbackPtr = void (*)(int port, int eventMask, void* data);
+
+// What device serves port n. "" resolves the number (COMn on Windows, /dev/ttyS<n-1>
+// on Linux); kSimulatedDevice is the in-process sensor; "tcp:HOST:PORT" a TCP bridge;
+// anything else is a device path. Takes effect at the next OpenComConfig.
+inline constexpr const char* kSimulatedDevice = "simulated";
+void SetComDevice(int port, const std::string& device);
+std::string GetComDevice(int port);
+// The device name port n opens with the current settings.
+std::string ResolveComDevice(int port);
+
+int OpenComConfig(int port, const std::string& deviceName, long baudRate, int parity, int dataBits,
+                  int stopBits, int inputQueueSize, int outputQueueSize);
+int CloseCom(int port);
+int SetComTime(int port, double seconds);
+int SetCTSMode(int port, int mode);
+// Bytes written, or a negative error.
+int ComWrt(int port, const void* buffer, int count);
+// Reads up to `count` bytes, waiting at most the port time-out for them to arrive;
+// returns the bytes read (possibly fewer) or a negative error.
+int ComRd(int port, void* buffer, int count);
+int GetInQLen(int port);
+int FlushInQ(int port);
+int FlushOutQ(int port);
+// With LWRS_RECEIVE in eventMask the callback runs (from the event loop) once the input
+// queue holds notifyCount bytes; mask 0 removes it.
+int InstallComCallback(int port, int eventMask, int notifyCount, int eventChar,
+                       ComCallbackPtr callback, void* data);
+// Last error text of the port (for messages beyond the code), e.g. the OS reason.
+std::string GetComErrorDetail(int port);

@@ -1,0 +1,45 @@
+// Hooks for tests and benchmarks: the virtual clock, the scripted popups and the
+// in-process simulated sensor.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace lt::sensor {
+class SimulatedLine;
+struct SensorConfig;
+}  // namespace lt::sensor
+
+namespace lt::testing {
+
+// Virtual time: every ProcessSystemEvents advances it by `step` seconds and delivers
+// what the simulated sensor has due; Delay advances it at once. Timer() starts at 0.
+void UseVirtualClock(double step = 0.0005);
+void UseRealClock();
+bool IsVirtualClock();
+
+// Popups answer from a script instead of showing dialogs. Message popups need no
+// answer; an empty script answers confirmations with 0 and file popups with nothing.
+struct PopupAnswer {
+    int result = 0;    // ConfirmPopup result, or FileSelectPopup result (0, 1, 2)
+    std::string path;  // FileSelectPopup path
+};
+struct PopupRecord {
+    std::string kind;  // "message", "confirm", "file"
+    std::string title;
+    std::string text;  // message text, or the file popup's default name
+    int result = 0;
+    std::string path;
+};
+void ScriptPopups(bool on);
+void QueuePopupAnswer(const PopupAnswer& answer);
+const std::vector<PopupRecord>& PopupLog();
+void ClearPopups();
+
+// The one in-process sensor (device kSimulatedDevice). Replaced, with its line, by
+// ResetSimulatedSensor; a port already open on it is served by the new one.
+lt::sensor::SimulatedLine& SimulatedSensorLine();
+void ResetSimulatedSensor();
+void ResetSimulatedSensor(const lt::sensor::SensorConfig& config);
+
+}  // namespace lt::testing

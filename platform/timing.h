@@ -1,0 +1,17 @@
+// Clock and event pump. The real clock is monotonic wall time; tests install a
+// virtual clock (platform/testing.h).
+#pragma once
+
+#include <string>
+
+// Seconds since start.
+double Timer();
+// Waits, processing events.
+void Delay(double seconds);
+// Runs pending events (callbacks, port notifications) and returns. Waits briefly for an
+// event when none is pending, so that polling loops do not spin a core.
+int ProcessSystemEvents();
+
+// "MM-DD-YYYY" and "HH:MM:SS" of the local time.
+std::string DateStr();
+std::string TimeStr();
