@@ -1,0 +1,155 @@
+// Start-up, the event loop and shutdown of the program.
+#include "app/T-VEK-LT-RevazA314.h"
+
+#include "app/logo.h"
+#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "app/settings.h"
+#include "app/subpanels.h"
+#include "display/display_tables.h"
+#include "link/com232.h"
+#include "link/handshake.h"
+#include "params/linearisation.h"
+#include "params/parameter_set.h"
+#include "platform/runtime.h"
+
+namespace {
+
+constexpr int kChildTop = 105;
+constexpr int kChildLeft = 8;
+constexpr int kPopupTop = 278;
+constexpr int kPopupLeft = 336;
+constexpr int kIpFieldColour = 0xE0E0E0;
+
+struct PanelSlot {
+    int* handle;
+    int parentIsMain;
+    int resourceId;
+};
+
+// Load order of the panels.
+const PanelSlot kPanelOrder[] = {
+    {&panelMain, 0, MAIN},         {&panelPara1, 1, PARA1}, {&panelPara2, 1, PARA2},
+    {&panelRecorder, 1, RECORDER}, {&panelCalib, 1, CALIB}, {&panelConnect, 1, CONNECT},
+};
+
+void InitLinkState() {
+    commType = 0;
+    comPort = 1;
+    baudIndex = 1;
+    savedComPort = 1;
+    savedBaudIndex = 1;
+    tcpConnected = 0;
+    headerWord = 0x0055;
+    commandWord = 1;
+    argumentWord = 0;
+    transferTarget = 1;
+    replyFlag = 0;
+    frameReceived = 0;
+    stopRequest = 1;
+    positionRange = 4096;
+    firstPosition = 1;
+    lastPosition = 1024;
+    dataAxisTop = 2048;
+    modelCode = 37;
+    videoFullScale = 255;
+    sensorClass = 0;
+}
+
+void InitLineGraph() {
+    const auto& p0 = parameterSet.std0;
+    DeleteGraphPlot(panelMain, MAIN_LineGraph, -1, VAL_IMMEDIATE_DRAW);
+    SetGraphCursor(panelMain, MAIN_LineGraph, 1, p0[6], 1.0);
+    SetGraphCursor(panelMain, MAIN_LineGraph, 2, p0[4], 1.0);
+    SetGraphCursor(panelMain, MAIN_LineGraph, 3, p0[5], 1.0);
+    PlotRectangle(panelMain, MAIN_LineGraph, static_cast<double>(p0[6] - p0[8]), 0.0,
+                  static_cast<double>(p0[6] + p0[7]), 0.25, VAL_GREEN, VAL_GREEN);
+}
+
+}  // namespace
+
+bool LoadAllPanels() {
+    for (const auto& slot : kPanelOrder) {
+        *slot.handle =
+            LoadPanel(slot.parentIsMain ? panelMain : 0, kPanelResourceFile, slot.resourceId);
+        if (*slot.handle < 0) return false;
+    }
+    return true;
+}
+
+void InitGlobals() {
+    SetParameterDefaults();
+    InitLinkState();
+    versionText = "Version 3.14";
+    buildText = "Build: 13/Nov/2013";
+    programName = "T-VEK-LT-Zazir";
+    SelectBranding(2);
+
+    NewComboBox(panelConnect, CONNECT_EDITIpAdress);
+    SetCtrlAttribute(panelConnect, CONNECT_EDITIpAdress, ATTR_TEXT_BGCOLOR, kIpFieldColour);
+    SetCtrlAttribute(panelConnect, CONNECT_EDITIpAdress, ATTR_VISIBLE, 0);
+    std::string dir;
+    GetProjectDir(&dir);
+    settingsPath = SettingsFilePath(dir);
+    LoadAppSettings(settingsPath);
+
+    recordPath = MakePathname(dir, "RECORD.DAT");
+    ResetTextBox(panelRecorder, RECORDER_RecordFileBox, recordPath);
+    SetCtrlVal(panelRecorder, RECORDER_StartDateIndicator, DateStr());
+
+    InitLineGraph();
+    FillDisplayTables();
+    ClearLinearisationTable();
+}
+
+void SetLinkControlsDimmed(uint16_t dim) {
+    const int dimmed = dim > 1 ? 1 : dim;
+    for (int control : {MAIN_BTNRun, MAIN_BTNVideo, MAIN_BTNData, MAIN_BTNSend, MAIN_BTNGet})
+        SetCtrlAttribute(panelMain, control, ATTR_DIMMED, dimmed);
+    SetCtrlAttribute(panelPara2, PARA2_ButtonTeach, ATTR_DIMMED, dimmed);
+}
+
+void ShowStartupPanels() {
+    for (int* child : {&panelPara1, &panelPara2, &panelRecorder, &panelCalib})
+        SetPanelPos(*child, kChildTop, kChildLeft);
+    SetPanelPos(panelConnect, kPopupTop, kPopupLeft);
+    DisplayPanel(panelMain);
+    DisplayPanel(panelPara1);
+    SetActivePanel(panelMain);
+    SetActiveCtrl(panelMain, MAIN_BTNStop);
+}
+
+void DiscardAllPanels() {
+    DiscardComboBox(panelConnect, CONNECT_EDITIpAdress);
+    for (int* panel :
+         {&panelPara1, &panelPara2, &panelCalib, &panelRecorder, &panelConnect, &panelMain}) {
+        if (*panel > 0) DiscardPanel(*panel);
+        *panel = -1;
+    }
+}
+
+int RunProgram(const ProgramOptions& options) {
+    RegisterPanelControlIds();
+    RegisterAllCallbacks();
+    if (!LoadAllPanels()) return -1;
+    InitGlobals();
+    ApplyCommandLineDevice(options.simulate ? kSimulatedDevice : options.device);
+
+    if (OpenSensorPort(comPort, baudIndex) == 0) ConnectAndIdentify(comPort);
+    RefreshDependentControls();
+    RefreshHelpBoxes();
+
+    ShowStartupPanels();
+    RunUserInterface();
+    DiscardAllPanels();
+    return 0;
+}
+
+int CC_PANEL(int /*panel*/, int /*control*/, int event) {
+    if (event != EVENT_CLOSE) return 0;
+    SaveAppSettings(settingsPath);
+    stopRequest = 1;
+    Delay(0.2);
+    CloseCom(comPort);
+    QuitUserInterface(0);
+    return 0;
+}

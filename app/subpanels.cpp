@@ -1,0 +1,5 @@
+#include "app/subpanels.h"
+
+void RefreshDependentControls() {}
+
+void RefreshHelpBoxes() {}

@@ -1,0 +1,11 @@
+#include "display/display_tables.h"
+
+double videoAxisTable[kProfileSamples];
+double dataAxisTable[kProfileSamples];
+
+void FillDisplayTables() {
+    for (int i = 0; i < kProfileSamples; ++i) {
+        videoAxisTable[i] = 4.0 * i;
+        dataAxisTable[i] = i;
+    }
+}

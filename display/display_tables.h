@@ -1,0 +1,10 @@
+// X axes of the VIDEO and DATA graphs.
+#pragma once
+
+inline constexpr int kProfileSamples = 256;
+
+extern double videoAxisTable[kProfileSamples];
+extern double dataAxisTable[kProfileSamples];
+
+// videoAxisTable[i] = 4 i, dataAxisTable[i] = i.
+void FillDisplayTables();

@@ -1,0 +1,71 @@
+// The sensor link: serial port, exchange rules, command frames and reply decoding.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "link/link_state.h"
+
+// Command codes of the protocol.
+enum CommandCode : uint16_t {
+    CMD_DUMMY = 0,
+    CMD_WRITE_RAM = 1,
+    CMD_READ_RAM = 2,
+    CMD_WRITE_EEPROM = 3,
+    CMD_READ_EEPROM = 4,
+    CMD_ECHO = 5,
+    CMD_TEACH = 6,
+    CMD_FIRMWARE_INFO = 7,
+    CMD_MEASUREMENT = 8,
+    CMD_READ_BLOCK = 9,
+    CMD_HARDWARE_INFO = 10,
+    CMD_RESET_MAXMIN = 11,
+    CMD_RECORDER_SAMPLE = 18,
+    CMD_XFLASH_CLEAR = 101,
+    CMD_XFLASH_WRITE = 102,
+    CMD_CHANGE_BAUD = 190,
+};
+
+// Reply flags the receive handler stores in replyFlag.
+enum ReplyKind : int32_t {
+    REPLY_NONE = 0,
+    REPLY_ORDINARY = 1,
+    REPLY_MEASUREMENT = 8,
+    REPLY_RECORDER = 18,
+};
+
+inline constexpr uint8_t kCommandSync = 0x55;
+inline constexpr uint16_t kReplySync = 0x00AA;
+inline constexpr int kNotifyCount = 36;
+inline constexpr int kEventChar = 0x55;
+inline constexpr int kQueueSize = 4096;
+
+// Baud rate of a baud index (any index outside 0..4 gives 19200).
+long BaudRateOfIndex(int32_t index);
+// Status text of an open failure code.
+const char* ComErrorText(int code);
+
+int32_t OpenSensorPort(int32_t port, int32_t index);
+void OnComReceive(int port, int eventMask, void* data);
+// Installs the receive handler exactly as OpenSensorPort does (after a raw read).
+void InstallReceiveHandler(int32_t port);
+void RemoveReceiveHandler(int32_t port);
+
+// Shows statusText on the main panel's status line, and also on the Connect popup's
+// status box when `alsoPopup` is set.
+void ShowStatus(bool alsoPopup = false);
+void SetStatus(const std::string& text, bool alsoPopup = false);
+
+// Exchange pattern: waits (processing events) until replyFlag equals `awaited` or
+// kReplyTimeout seconds have passed since `startTime`. True when the reply came.
+bool WaitForReply(int32_t awaited, double startTime);
+// Raw read: polls the input queue until `count` bytes are waiting or the time-out, then
+// reads everything waiting into rxBuffer. Returns the bytes read (0 on time-out). The
+// caller removes and reinstalls the receive handler.
+int ReadRaw(int32_t port, int count);
+
+void BuildCommandFrame(uint16_t command, uint16_t argument, std::span<const uint16_t> payload);
+int16_t DecodeReply();
+int SendDummyFrame(int32_t port);
+int EchoCheck(int32_t port);
+int LineCheck();
