@@ -1,0 +1,101 @@
+#include "tests/support/app_fixture.h"
+
+#include <filesystem>
+#include <random>
+
+#include "app/T-VEK-LT-RevazA314.h"
+#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "link/com232.h"
+#include "platform/runtime.h"
+#include "platform/testing.h"
+#include "sensor/sensor_config.h"
+#include "sensor/sensor_model.h"
+#include "sensor/simulated_line.h"
+
+namespace lt::testing {
+
+namespace {
+
+bool callbacksRegistered = false;
+
+}  // namespace
+
+void AppFixture::SetUp() {
+    UseVirtualClock();
+    ScriptPopups(true);
+    ClearPopups();
+    if (!callbacksRegistered) {
+        RegisterPanelControlIds();
+        RegisterAllCallbacks();
+        callbacksRegistered = true;
+    }
+    SetResourceDir(LT_BINARY_DIR);
+    if (openPortInSetUp) StartProgram();
+}
+
+void AppFixture::TearDown() {
+    stopRequest = 1;
+    CloseCom(comPort);
+    SetComDevice(comPort, "");
+    DiscardAllPanels();
+    if (!tempDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempDir_, ec);
+    }
+}
+
+void AppFixture::StartProgram() {
+    StartProgram(lt::sensor::SensorConfig{});
+}
+
+void AppFixture::StartProgram(const lt::sensor::SensorConfig& config) {
+    ResetSimulatedSensor(config);
+    ASSERT_TRUE(LoadAllPanels());
+    InitGlobals();
+    SetComDevice(comPort, kSimulatedDevice);
+    ASSERT_EQ(OpenSensorPort(comPort, baudIndex), 0);
+    SimulatedSensorLine().sensor().clearReceivedFrames();
+}
+
+std::vector<std::vector<uint8_t>> AppFixture::TakeSensorFrames() {
+    auto& sensor = SimulatedSensorLine().sensor();
+    std::vector<std::vector<uint8_t>> frames;
+    for (const auto& f : sensor.receivedFrames())
+        frames.emplace_back(f.bytes.begin(), f.bytes.end());
+    sensor.clearReceivedFrames();
+    return frames;
+}
+
+void AppFixture::Pump(double seconds) {
+    const double end = Timer() + seconds;
+    while (Timer() < end) ProcessSystemEvents();
+}
+
+std::string AppFixture::TempDir() {
+    if (tempDir_.empty()) {
+        std::random_device rd;
+        tempDir_ = (std::filesystem::temp_directory_path() /
+                    ("lt-test-" + std::to_string(rd()) + std::to_string(rd())))
+                       .string();
+        std::filesystem::create_directories(tempDir_);
+    }
+    return tempDir_;
+}
+
+std::vector<uint8_t> CommandBytes(uint16_t command, uint16_t argument,
+                                  const std::vector<uint16_t>& payload) {
+    std::vector<uint8_t> bytes = {0x00,
+                                  0x55,
+                                  static_cast<uint8_t>(command >> 8),
+                                  static_cast<uint8_t>(command),
+                                  static_cast<uint8_t>(argument >> 8),
+                                  static_cast<uint8_t>(argument)};
+    for (size_t i = 0; i < 15; ++i) {
+        const uint16_t w = i < payload.size() ? payload[i] : 0;
+        bytes.push_back(static_cast<uint8_t>(w >> 8));
+        bytes.push_back(static_cast<uint8_t>(w));
+    }
+    return bytes;
+}
+
+}  // namespace lt::testing

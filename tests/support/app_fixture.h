@@ -1,0 +1,45 @@
+// A test fixture that brings the program up the way start-up does, offscreen, on the
+// virtual clock, with scripted popups and the in-process simulated sensor.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lt::sensor {
+struct SensorConfig;
+}
+
+namespace lt::testing {
+
+class AppFixture : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Loads the panels, sets the globals and opens the simulated sensor on comPort.
+    // Call from a test (SetUp runs it with the default sensor unless the test class
+    // sets openPortInSetUp = false and calls it itself).
+    void StartProgram();
+    void StartProgram(const lt::sensor::SensorConfig& config);
+
+    // Frames the simulated sensor received since the last call (36 bytes each).
+    std::vector<std::vector<uint8_t>> TakeSensorFrames();
+    // Runs the event pump for `seconds` of virtual time.
+    void Pump(double seconds);
+    // A fresh directory for files of this test.
+    std::string TempDir();
+
+    bool openPortInSetUp = true;
+
+  private:
+    std::string tempDir_;
+};
+
+// The bytes of a command frame, for comparisons: 00 55 command argument payload...
+std::vector<uint8_t> CommandBytes(uint16_t command, uint16_t argument,
+                                  const std::vector<uint16_t>& payload = {});
+
+}  // namespace lt::testing
