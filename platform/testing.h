@@ -42,4 +42,8 @@ lt::sensor::SimulatedLine& SimulatedSensorLine();
 void ResetSimulatedSensor();
 void ResetSimulatedSensor(const lt::sensor::SensorConfig& config);
 
+// Puts bytes into the input queue of an open port as if they had arrived on the line;
+// the receive callback runs at the next ProcessSystemEvents.
+void InjectPortInput(int port, const std::vector<unsigned char>& bytes);
+
 }  // namespace lt::testing
