@@ -42,6 +42,10 @@ lt::sensor::SimulatedLine& SimulatedSensorLine();
 void ResetSimulatedSensor();
 void ResetSimulatedSensor(const lt::sensor::SensorConfig& config);
 
+// GetProjectDir answers `dir` instead of the program's directory ("" restores it), so
+// tests keep settings and record files out of the build tree.
+void SetProjectDirForTests(const std::string& dir);
+
 // Puts bytes into the input queue of an open port as if they had arrived on the line;
 // the receive callback runs at the next ProcessSystemEvents.
 void InjectPortInput(int port, const std::vector<unsigned char>& bytes);

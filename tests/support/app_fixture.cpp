@@ -30,6 +30,7 @@ void AppFixture::SetUp() {
         callbacksRegistered = true;
     }
     SetResourceDir(LT_BINARY_DIR);
+    SetProjectDirForTests(TempDir());
     if (openPortInSetUp) StartProgram();
 }
 
@@ -38,6 +39,7 @@ void AppFixture::TearDown() {
     CloseCom(comPort);
     SetComDevice(comPort, "");
     DiscardAllPanels();
+    SetProjectDirForTests("");
     if (!tempDir_.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(tempDir_, ec);
