@@ -1,0 +1,113 @@
+#include "sensor/sensor_config.h"
+
+#include <cstdio>
+
+namespace lt::sensor {
+
+namespace {
+
+std::string FirmwareText(const char* series, uint16_t version, const char* model) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%s Firmware V%u.%02u  %s", series, version / 100u,
+                  version % 100u, model);
+    return text;
+}
+
+// Blocks as the factory leaves them: the evaluation window spans the whole line, the
+// set-point sits in the middle. um-Slope and um-Offset are 32-bit, low word first.
+void FactoryBlocks(SensorConfig& c, uint32_t slope, int32_t offset, bool cl) {
+    const uint16_t range = c.positionRange;
+    c.para0 = {500, 1, 1, 1, 1, range, static_cast<uint16_t>(range / 2), 100, 100,
+               2,   0, 0, 0, 0, 25};
+    if (cl) {
+        c.para0[13] = 25;  // the CL layout keeps the video threshold one word earlier
+        c.para0[14] = 0;
+    }
+    const auto off = static_cast<uint32_t>(offset);
+    c.para1 = {256,
+               0,
+               1,
+               0,
+               0,
+               0,
+               0,
+               0,
+               0,
+               0,
+               0,
+               static_cast<uint16_t>(slope & 0xFFFF),
+               static_cast<uint16_t>(slope >> 16),
+               static_cast<uint16_t>(off & 0xFFFF),
+               static_cast<uint16_t>(off >> 16)};
+}
+
+}  // namespace
+
+SensorConfig SensorConfig::Standard() {
+    SensorConfig c;
+    c.firmwareText = FirmwareText("T-VEK-LT", 314, "LT-80");
+    // 20 mm working range over 4096 positions: about 4.9 um per position.
+    FactoryBlocks(c, 5000, 70000, false);
+    return c;
+}
+
+SensorConfig SensorConfig::Cl() {
+    SensorConfig c;
+    c.sensorFamily = 4;
+    c.infoWord1 = 512;
+    c.infoWord2 = 125;
+    c.positionRange = 2048;
+    c.xflashRange = 2048;
+    c.modelCode = 20050;
+    c.videoRangeCode = 256;
+    c.firmwareText = FirmwareText("T-VEK-LT", 314, "LT-50-CL");
+    FactoryBlocks(c, 22500, 35000, true);
+    return c;
+}
+
+SensorConfig SensorConfig::Hs() {
+    SensorConfig c;
+    c.sensorFamily = 4;
+    c.infoWord1 = 512;
+    c.infoWord2 = 125;
+    c.positionRange = 2048;
+    c.xflashRange = 2048;
+    c.modelCode = 55;
+    c.firmwareText = FirmwareText("T-VEK-LT", 314, "LT-55-HS");
+    FactoryBlocks(c, 5000, 50000, false);
+    return c;
+}
+
+SensorConfig SensorConfig::Foreign() {
+    SensorConfig c = Standard();
+    c.firmwareText = FirmwareText("T-VEK-TB", 314, "TB-80");
+    return c;
+}
+
+SensorConfig SensorConfig::OldFirmware() {
+    SensorConfig c = Standard();
+    c.firmwareVersion = 309;
+    c.firmwareText = FirmwareText("T-VEK-LT", 309, "LT-80");
+    return c;
+}
+
+bool SensorConfig::FromName(const std::string& name, SensorConfig& out) {
+    struct Preset {
+        const char* name;
+        SensorConfig (*make)();
+    };
+    static const Preset presets[] = {{"standard", Standard},
+                                     {"cl", Cl},
+                                     {"hs", Hs},
+                                     {"foreign", Foreign},
+                                     {"oldfw", OldFirmware}};
+    for (const auto& p : presets) {
+        if (name == p.name) {
+            out = p.make();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace lt::sensor
