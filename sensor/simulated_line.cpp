@@ -191,6 +191,21 @@ double SimulatedLine::nextArrival(double now) {
     return d.down.front().time;
 }
 
+double SimulatedLine::burstEnd(double now) {
+    Impl& d = *impl_;
+    const double first = nextArrival(now);
+    if (d.down.empty()) return first;
+    // Garbled bytes come at irregular intervals; two byte times of the slower end still
+    // count as back to back.
+    const double gap = 2.0 * ByteTime(std::min(d.pcBaud, d.baud)) + 1e-9;
+    double last = d.down.front().time;
+    for (const auto& a : d.down) {
+        if (a.time - last > gap) break;
+        last = a.time;
+    }
+    return last;
+}
+
 void SimulatedLine::flush() {
     impl_->down.clear();
     impl_->assembler.reset();

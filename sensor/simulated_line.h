@@ -45,6 +45,10 @@ public:
     // Earliest time at which the next byte reaches the PC (frames the sensor sends on
     // its own included), or +infinity when nothing is scheduled.
     double nextArrival(double now);
+    // Arrival time of the last byte of the back-to-back run that begins with the next
+    // byte (+infinity when nothing is scheduled): a reader that wants whole bursts, as a
+    // USB serial adapter delivers them, wakes at min(burstEnd, nextArrival + latency).
+    double burstEnd(double now);
     // Forgets every byte in flight in both directions.
     void flush();
 
