@@ -1,0 +1,13 @@
+// Parameter files: the two blocks of the connected sensor's layout (by sensor class) as
+// an INI file, "PARA0"/"PARA1" or "PARA0-CL"/"PARA1-CL". With no identified sensor the
+// file holds no section and a load reads nothing.
+#pragma once
+
+#include <string>
+
+// Writes the file whole, replacing any earlier one in one step. 0, or the negative
+// result of the save (the earlier file then stays as it was).
+int SaveParameterFile(const std::string& path);
+// Reads the file into the blocks; missing keys and invalid numbers leave their words as
+// they were, an unreadable file changes nothing. 0, or the negative result of the load.
+int LoadParameterFile(const std::string& path);

@@ -1,0 +1,14 @@
+// The two INI sections of a layout's parameter blocks, shared by the parameter file and
+// the application settings file: one key per word in word order, the two 32-bit values
+// of PARA1 last.
+#pragma once
+
+#include "ini/inifile.h"
+#include "params/parameter_set.h"
+
+// Puts every word: 16-bit words as unsigned numbers, um-Slope and um-Offset as signed
+// 32-bit numbers. 0, or the first negative result of a put.
+int PutParameterSections(IniDoc* doc, ParameterLayout layout);
+// Every key found with a valid integer replaces its word (the low 16 bits of the number;
+// all 32 bits for um-Slope and um-Offset); the others keep their values. No range check.
+void GetParameterSections(const IniDoc* doc, ParameterLayout layout);
