@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sensor/frame_codec.h"
@@ -32,11 +34,12 @@ double Since(Clock::time_point t0) {
     return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-// Runs lt_emulator with the given arguments; stops it on destruction.
-class Emulator {
+// Runs one of the built tools with the given arguments and keeps the first line it
+// prints; stops it on destruction.
+class Tool {
   public:
-    explicit Emulator(std::vector<std::string> args) {
-        args.insert(args.begin(), LT_BINARY_DIR "/lt_emulator");
+    Tool(const char* name, std::vector<std::string> args) {
+        args.insert(args.begin(), std::string(LT_BINARY_DIR "/") + name);
         int out[2];
         if (pipe(out) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -49,40 +52,47 @@ class Emulator {
         if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
-        // The first line names the endpoint; wait for it at most a few seconds.
+        // Wait for the first line at most a few seconds.
         pollfd p{out[0], POLLIN, 0};
         char c;
         while (pid_ > 0 && poll(&p, 1, 5000) == 1 && read(out[0], &c, 1) == 1 && c != '\n') {
-            endpoint_ += c;
+            firstLine_ += c;
         }
         close(out[0]);
     }
-    ~Emulator() { stop(); }
+    ~Tool() { stop(); }
 
     // Sends SIGTERM and returns the exit status (-1 when it had to be killed).
-    int stop() {
-        if (pid_ <= 0) return status_;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        for (int i = 0; i < 300; ++i) {
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-                return status_;
-            }
-            usleep(10000);
-        }
-        kill(pid_, SIGKILL);
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return status_ = -1;
-    }
-    const std::string& endpoint() const { return endpoint_; }
+    int stop() { return finish(true); }
+    // Waits for the tool to end by itself (a few seconds at most).
+    int wait() { return finish(false); }
+    const std::string& firstLine() const { return firstLine_; }
 
   private:
+    int finish(bool terminate) {
+        if (pid_ <= 0) return status_;
+        const int exited = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+        if (terminate) kill(pid_, SIGTERM);
+        pollfd p{exited, POLLIN, 0};
+        if (exited < 0 || poll(&p, 1, 3000) != 1) kill(pid_, SIGKILL);
+        if (exited >= 0) close(exited);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status_;
+    }
+
     pid_t pid_ = -1;
     int status_ = -1;
-    std::string endpoint_;
+    std::string firstLine_;
+};
+
+// The emulator prints its endpoint first.
+class Emulator : public Tool {
+  public:
+    explicit Emulator(std::vector<std::string> args) : Tool("lt_emulator", std::move(args)) {}
+    const std::string& endpoint() const { return firstLine(); }
 };
 
 speed_t Speed(long baud) {
@@ -230,6 +240,16 @@ TEST(EmulatorPty, ServesATcpPort) {
     EXPECT_EQ(ReplyKind(r.bytes), kCmdHardwareInfo);
     EXPECT_EQ(WordAt(r.bytes, 22), 80);  // model code
     close(fd);
+}
+
+TEST(EmulatorPty, ClientPrintsTheAnswer) {
+    Emulator emulator({"--pty", "--model", "cl"});
+    ASSERT_EQ(emulator.endpoint().rfind("PTY ", 0), 0u);
+    Tool client("lt_client", {emulator.endpoint().substr(4), "10"});
+    // Kind 10, family 4, ... model code 20050 (0x4E52) at bytes 22-23.
+    EXPECT_EQ(client.firstLine().substr(0, 17), "00 AA 00 0A 00 04");
+    EXPECT_EQ(client.firstLine().substr(22 * 3, 5), "4E 52");
+    EXPECT_EQ(client.wait(), 0);
 }
 
 TEST(EmulatorPty, RefusesUnknownOptions) {
