@@ -4,8 +4,18 @@
 // Every control is listed once, in the X-macro of its panel, as X(PANEL, Name, Kind):
 //   PANEL  the panel prefix (MAIN, PARA1, PARA2, RECORDER, CALIB, CONNECT)
 //   Name   the control's name = the widget's objectName in the .ui file
-//   Kind   the widget kind the runtime expects (see platform/ui_kinds in ARCHITECTURE.md)
+//   Kind   the widget kind the runtime expects, by its Qt class in the .ui file:
+//            Button QPushButton          Toggle  QPushButton, checkable
+//            Switch QCheckBox            Radio   QRadioButton, not auto-exclusive
+//            Ring   QComboBox, not editable, item values in property "itemValues"
+//            Numeric QSpinBox / QDoubleSpinBox
+//            Indicator read-only QDoubleSpinBox without buttons, or read-only QLineEdit
+//            Slider QSlider              Text    QLineEdit
+//            TextBox read-only QPlainTextEdit    Combo editable QComboBox
+//            Graph, StripChart  GraphControl ("graphKind" xy / strip)
+//            Picture, Label QLabel       Progress QProgressBar
 // The control id constant is PANEL_Name (MAIN_BTNRun). Ids count from 2 per panel.
+// Decorations (captions, group frames, the slider readouts) have no id.
 #pragma once
 
 // Panel resource ids.
@@ -13,11 +23,125 @@ enum { CALIB = 1, CONNECT = 2, MAIN = 3, PARA1 = 4, PARA2 = 5, RECORDER = 6 };
 
 inline constexpr const char* kPanelResourceFile = "T-VEK-LT-RevazA314.uir";
 
-#define LT_MAIN_CONTROLS(X) \
-    X(MAIN, BTNRun, Button)  \
-    X(MAIN, BTNStop, Button)
+#define LT_MAIN_CONTROLS(X)                \
+    X(MAIN, Banner, Label)                 \
+    X(MAIN, BrandCompany, Label)           \
+    X(MAIN, BrandPhone, Label)             \
+    X(MAIN, BrandWeb, Label)               \
+    X(MAIN, LogoPicture, Picture)          \
+    X(MAIN, BrandName, Label)              \
+    X(MAIN, BrandVersion, Label)           \
+    X(MAIN, BrandBuild, Label)             \
+    X(MAIN, TOGGBTN_Para1, Toggle)         \
+    X(MAIN, TOGGBTN_Para2, Toggle)         \
+    X(MAIN, TOGGBTN_Recorder, Toggle)      \
+    X(MAIN, TOGGBTN_Calib, Toggle)         \
+    X(MAIN, BTNRun, Button)                \
+    X(MAIN, BTNStop, Button)               \
+    X(MAIN, BTNVideo, Button)              \
+    X(MAIN, BTNData, Button)               \
+    X(MAIN, ZoomToggle, Toggle)            \
+    X(MAIN, ValueIndicator, Indicator)     \
+    X(MAIN, ValueMmIndicator, Indicator)   \
+    X(MAIN, LeftEdgeIndicator, Indicator)  \
+    X(MAIN, RightEdgeIndicator, Indicator) \
+    X(MAIN, AnalogIndicator, Indicator)    \
+    X(MAIN, MaxIndicator, Indicator)       \
+    X(MAIN, MinIndicator, Indicator)       \
+    X(MAIN, TolUpMmIndicator, Indicator)   \
+    X(MAIN, TolLoMmIndicator, Indicator)   \
+    X(MAIN, ButtonReset, Button)           \
+    X(MAIN, RollGraph, StripChart)         \
+    X(MAIN, VideoGraph, Graph)             \
+    X(MAIN, DataGraph, Graph)              \
+    X(MAIN, LineGraph, Graph)              \
+    X(MAIN, BTNSend, Button)               \
+    X(MAIN, BTNGet, Button)                \
+    X(MAIN, RBTRam, Radio)                 \
+    X(MAIN, RBTEeprom, Radio)              \
+    X(MAIN, RBTFile, Radio)                \
+    X(MAIN, TOGGBTNConnect, Toggle)        \
+    X(MAIN, PortIndicator, Indicator)      \
+    X(MAIN, NEDITEdgeLeft, Numeric)        \
+    X(MAIN, NEDITEdgeRight, Numeric)       \
+    X(MAIN, StatusLine, Indicator)         \
+    X(MAIN, HelpBox1, TextBox)             \
+    X(MAIN, HelpBox2, TextBox)
 
-// ... one macro per panel ...
+#define LT_PARA1_CONTROLS(X)            \
+    X(PARA1, DROPevalmode, Ring)        \
+    X(PARA1, DROPaverage, Ring)         \
+    X(PARA1, DROPhardware, Ring)        \
+    X(PARA1, NEDITToleranceUP, Numeric) \
+    X(PARA1, NEDITToleranceLO, Numeric) \
+    X(PARA1, DROPpolarity, Ring)        \
+    X(PARA1, DROPanaMode, Ring)         \
+    X(PARA1, DROPzoomMode, Ring)
+
+#define LT_PARA2_CONTROLS(X)              \
+    X(PARA2, DROPpowermode, Ring)         \
+    X(PARA2, SLIDEpower, Slider)          \
+    X(PARA2, SLIDEVideoThreshold, Slider) \
+    X(PARA2, DROPtrigmode, Ring)          \
+    X(PARA2, NUMTriggThreshold, Numeric)  \
+    X(PARA2, NEDITTeach, Numeric)         \
+    X(PARA2, ButtonTeach, Button)
+
+#define LT_RECORDER_CONTROLS(X)                   \
+    X(RECORDER, DROPrs232mode, Ring)              \
+    X(RECORDER, TimeIncrementSetting, Numeric)    \
+    X(RECORDER, SampleCountSetting, Numeric)      \
+    X(RECORDER, RecordFileBox, TextBox)           \
+    X(RECORDER, PICBTNrecfile, Button)            \
+    X(RECORDER, CBTNStartRecord, Button)          \
+    X(RECORDER, PICBTNStopRecord, Button)         \
+    X(RECORDER, RecorderStatusBox, Indicator)     \
+    X(RECORDER, SamplesTakenIndicator, Indicator) \
+    X(RECORDER, StartDateIndicator, Indicator)    \
+    X(RECORDER, StartTimeIndicator, Indicator)    \
+    X(RECORDER, DurationDays, Indicator)          \
+    X(RECORDER, DurationHours, Indicator)         \
+    X(RECORDER, DurationMinutes, Indicator)       \
+    X(RECORDER, DurationSeconds, Indicator)
+
+#define LT_CALIB_CONTROLS(X)       \
+    X(CALIB, ModelBox, TextBox)    \
+    X(CALIB, BINSWopmode, Switch)  \
+    X(CALIB, NUMumSlope, Numeric)  \
+    X(CALIB, NUMumOffset, Numeric) \
+    X(CALIB, ReadXFLASH, Button)   \
+    X(CALIB, WriteXFLASH, Button)
+
+#define LT_CONNECT_CONTROLS(X)                \
+    X(CONNECT, DROPCommType, Ring)            \
+    X(CONNECT, NUMrs232comport, Numeric)      \
+    X(CONNECT, ComDeviceField, Combo)         \
+    X(CONNECT, DROPBaudRate, Ring)            \
+    X(CONNECT, CBTNChangeBaudRate, Button)    \
+    X(CONNECT, EDITIpAdress, Combo)           \
+    X(CONNECT, TcpPortField, Text)            \
+    X(CONNECT, PopupStatusBox, Indicator)     \
+    X(CONNECT, CBTNTryToConnect, Button)      \
+    X(CONNECT, CBTNAcceptComSetting, Button)  \
+    X(CONNECT, CBTNDiscardComSetting, Button) \
+    X(CONNECT, PopupHelpBox, TextBox)
+
+// Every panel with its control list, as P(PANEL, LIST).
+#define LT_PANELS(P)                  \
+    P(MAIN, LT_MAIN_CONTROLS)         \
+    P(PARA1, LT_PARA1_CONTROLS)       \
+    P(PARA2, LT_PARA2_CONTROLS)       \
+    P(RECORDER, LT_RECORDER_CONTROLS) \
+    P(CALIB, LT_CALIB_CONTROLS)       \
+    P(CONNECT, LT_CONNECT_CONTROLS)
+
+// The control ids: one enumeration per panel, PANEL_NO_CONTROL (1) and then its controls.
+#define LT_CONTROL_ENUMERATOR(PANEL, Name, Kind) PANEL##_##Name,
+#define LT_PANEL_CONTROL_ENUM(PANEL, LIST) \
+    enum { PANEL##_NO_CONTROL = 1, LIST(LT_CONTROL_ENUMERATOR) };
+LT_PANELS(LT_PANEL_CONTROL_ENUM)
+#undef LT_PANEL_CONTROL_ENUM
+#undef LT_CONTROL_ENUMERATOR
 
 // Panel handles, set by start-up (negative until loaded).
 extern int panelMain;
