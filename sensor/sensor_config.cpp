@@ -13,42 +13,26 @@ std::string FirmwareText(const char* series, uint16_t version, const char* model
     return text;
 }
 
-// Blocks as the factory leaves them: the evaluation window spans the whole line, the
-// set-point sits in the middle. um-Slope and um-Offset are 32-bit, low word first.
+// The factory blocks of a model with its own range and calibration, in the standard or
+// the CL layout.
 void FactoryBlocks(SensorConfig& c, uint32_t slope, int32_t offset, bool cl) {
-    const uint16_t range = c.positionRange;
-    c.para0 = {500, 1, 1, 1, 1, range, static_cast<uint16_t>(range / 2), 100, 100,
-               2,   0, 0, 0, 0, 25};
+    c.para0[5] = c.positionRange;
+    c.para0[6] = static_cast<uint16_t>(c.positionRange / 2);
     if (cl) {
-        c.para0[13] = 25;  // the CL layout keeps the video threshold one word earlier
+        c.para0[13] = c.para0[14];  // the CL layout keeps the video threshold one word earlier
         c.para0[14] = 0;
     }
     const auto off = static_cast<uint32_t>(offset);
-    c.para1 = {256,
-               0,
-               1,
-               0,
-               0,
-               0,
-               0,
-               0,
-               0,
-               0,
-               0,
-               static_cast<uint16_t>(slope & 0xFFFF),
-               static_cast<uint16_t>(slope >> 16),
-               static_cast<uint16_t>(off & 0xFFFF),
-               static_cast<uint16_t>(off >> 16)};
+    c.para1[11] = static_cast<uint16_t>(slope & 0xFFFF);
+    c.para1[12] = static_cast<uint16_t>(slope >> 16);
+    c.para1[13] = static_cast<uint16_t>(off & 0xFFFF);
+    c.para1[14] = static_cast<uint16_t>(off >> 16);
 }
 
 }  // namespace
 
 SensorConfig SensorConfig::Standard() {
-    SensorConfig c;
-    c.firmwareText = FirmwareText("T-VEK-LT", 314, "LT-80");
-    // 20 mm working range over 4096 positions: about 4.9 um per position.
-    FactoryBlocks(c, 5000, 70000, false);
-    return c;
+    return SensorConfig{};
 }
 
 SensorConfig SensorConfig::Cl() {

@@ -25,9 +25,11 @@ struct SensorConfig {
     uint16_t modelCode = 80;
     uint16_t videoRangeCode = 1024;  // 1024: samples run to 1024, else to 256
 
-    // Parameter blocks in EEPROM at power-on; RAM starts as a copy.
-    Block para0{};
-    Block para1{};
+    // Parameter blocks in EEPROM at power-on; RAM starts as a copy. The factory sets the
+    // evaluation window to the whole line and the set-point to its middle; um-Slope
+    // (about 4.9 um per position) and um-Offset (70 mm) are 32-bit, low word first.
+    Block para0 = {500, 1, 1, 1, 1, 4096, 2048, 100, 100, 2, 0, 0, 0, 0, 25};
+    Block para1 = {256, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 5000, 0, 0x1170, 0x0001};
 
     // Line and behaviour.
     long baud = 19200;              // the sensor's own rate at power-on
