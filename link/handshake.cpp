@@ -1,10 +1,136 @@
+// The connection handshake and the firmware text.
 #include "link/handshake.h"
 
-#include "link/com232.h"
+#include <algorithm>
+#include <cstring>
 
-// Identification of the model comes with the parameter exchange; until then a sensor
-// that answers the echo check counts as connected.
-int ConnectAndIdentify(int32_t port) {
+#include "app/T-VEK-LT-RevazA314.h"
+#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "link/com232.h"
+#include "link/parameter_frames.h"
+#include "link/popup.h"
+#include "platform/runtime.h"
+
+namespace {
+
+constexpr double kStepPause = 0.05;
+
+struct Series {
+    const char* id;
+    const char* popup;  // nullptr: the series is supported
+};
+
+constexpr const char* kOwnSeries = "T-VEK-LT";
+constexpr Series kForeignSeries[] = {
+    {"T-VEK-TB", "Incompatible hardware detected!\nPlease use T-VEK-TB-Zazir software version!"},
+    {"T-VEK-RL", "Incompatible hardware detected!\nPlease use T-VEK-RL-Zazir software version!"},
+};
+
+bool HasSeries(const char* id) {
+    return firmwareText.compare(0, 8, id) == 0;
+}
+
+// A sensor that does not answer: the Connect popup opens so that the user can pick
+// another port or rate.
+void OpenConnectPopupForNoAnswer() {
+    SetCtrlVal(panelMain, MAIN_TOGGBTNConnect, 1);
+    SetCtrlAttribute(panelConnect, CONNECT_CBTNAcceptComSetting, ATTR_DIMMED, 1);
+    const int32_t keepBaud = savedBaudIndex;  // Discard keeps the earlier baud index here
+    SaveConnectPopupValues();
+    savedBaudIndex = keepBaud;
+    DisplayPanel(panelConnect);
+    SetLinkControlsDimmed(1);
+}
+
+// False when the series is not ours (buttons dimmed, the popup for a known other series).
+bool AcceptSeries() {
+    if (HasSeries(kOwnSeries)) {
+        SetLinkControlsDimmed(0);
+        return true;
+    }
+    SetLinkControlsDimmed(1);
+    for (const Series& s : kForeignSeries)
+        if (HasSeries(s.id)) MessagePopup("Attention !!!", s.popup);
+    return false;
+}
+
+// False (buttons dimmed, popup) for firmware too old for this program.
+bool AcceptFirmwareVersion() {
+    if (sensorInfo.firmwareVersion >= kMinFirmwareVersion) return true;
+    MessagePopup("Attention !!!",
+                 "Incompatible firmware-version detected!\nPlease use T-VEK-LT-Zazir software "
+                 "version 3.0x !");
+    statusText = "Please use T-VEK-LT-Zazir Version 3.0x !";
+    SetLinkControlsDimmed(1);
+    return false;
+}
+
+void Identify(int32_t port) {
     SendDummyFrame(port);
-    return EchoCheck(port);
+    Delay(kStepPause);
+    if (EchoCheck(port) != 1) {
+        OpenConnectPopupForNoAnswer();
+        return;
+    }
+    Delay(kStepPause);
+    if (ReadFirmwareInfo() < kFirmwareTextBytes) {
+        statusText = "Error reading firmware-info!";
+        return;
+    }
+    if (!AcceptSeries()) return;  // the status line shows the sensor's own text
+    Delay(kStepPause);
+    if (ReadHardwareInfo() == 0) {
+        statusText = "Error reading HARDWARE-info!";
+        return;
+    }
+    if (!AcceptFirmwareVersion()) return;
+    Delay(kStepPause);
+    RequestParameterFrame(kTargetRam, 0);
+    Delay(kStepPause);
+    RequestParameterFrame(kTargetRam, 1);
+    statusText = firmwareText;
+}
+
+}  // namespace
+
+int ConnectAndIdentify(int32_t port) {
+    Identify(port);
+    ShowStatus(true);
+    return 0;
+}
+
+int32_t ReadFirmwareInfo() {
+    RemoveReceiveHandler(comPort);
+    FlushInQ(comPort);
+    FlushOutQ(comPort);
+    commandWord = CMD_FIRMWARE_INFO;
+    argumentWord = 0;
+    BuildCommandFrame(CMD_FIRMWARE_INFO, 0, replyWords);
+    ComWrt(comPort, txFrame, kFrameSize);
+    SetStatus("Waiting for firmware info ...", true);
+
+    const double start = Timer();
+    int waiting = 0;
+    do {
+        ProcessSystemEvents();
+        waiting = std::max(GetInQLen(comPort), 0);
+        if (Timer() - start > kReplyTimeout) {
+            statusText = "Timeout - reading firmware info!";
+            break;
+        }
+    } while (waiting < kFirmwareTextBytes);
+
+    // Everything waiting is read; only what this read brought counts as text.
+    const int read =
+        waiting > 0 ? std::max(ComRd(comPort, rxBuffer, std::min(waiting, kLinkBufferSize)), 0) : 0;
+    const auto* text = reinterpret_cast<const char*>(rxBuffer);
+    const size_t available = std::min(read, kFirmwareTextBytes);
+    firmwareText.assign(text, strnlen(text, available));
+    statusText = firmwareText;
+
+    InstallReceiveHandler(comPort);
+    FlushInQ(comPort);
+    FlushOutQ(comPort);
+    replyFlag = REPLY_NONE;
+    return waiting;
 }

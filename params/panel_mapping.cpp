@@ -1,0 +1,183 @@
+#include "params/panel_mapping.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <span>
+
+#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "link/link_state.h"
+#include "params/dependent_controls.h"
+#include "platform/runtime.h"
+
+namespace {
+
+constexpr double kMarkerY = 0.75;
+constexpr int kWindowGrey = 0xA0A0A0;
+
+// One block word and the control that shows it.
+struct WordControl {
+    int block;
+    int word;
+    const int* panel;
+    int control;
+};
+
+using namespace para0;
+
+// Words with the same control in both layouts.
+const WordControl kCommonControls[] = {
+    {0, kPower, &panelPara2, PARA2_SLIDEpower},
+    {0, kPowerMode, &panelPara2, PARA2_DROPpowermode},
+    {0, kPolarity, &panelPara1, PARA1_DROPpolarity},
+    {0, kEvalMode, &panelPara1, PARA1_DROPevalmode},
+    {0, kEvalBegin, &panelMain, MAIN_NEDITEdgeLeft},
+    {0, kEvalEnd, &panelMain, MAIN_NEDITEdgeRight},
+    {0, kTeachValue, &panelPara2, PARA2_NEDITTeach},
+    {0, kUpperTolerance, &panelPara1, PARA1_NEDITToleranceUP},
+    {0, kLowerTolerance, &panelPara1, PARA1_NEDITToleranceLO},
+    {0, kAverage, &panelPara1, PARA1_DROPaverage},
+    {0, kTriggerMode, &panelPara2, PARA2_DROPtrigmode},
+    {0, kAnalogOutMode, &panelPara1, PARA1_DROPanaMode},
+    {1, para1::kRs232Mode, &panelRecorder, RECORDER_DROPrs232mode},
+    {1, para1::kRs232Baudrate, &panelConnect, CONNECT_DROPBaudRate},
+};
+
+const WordControl kStandardControls[] = {
+    {0, kCcdOpMode, &panelCalib, CALIB_BINSWopmode},
+    {0, kHardwareMode, &panelPara1, PARA1_DROPhardware},
+    {0, kVideoThreshold, &panelPara2, PARA2_SLIDEVideoThreshold},
+    {1, para1::kTriggerThreshold, &panelPara2, PARA2_NUMTriggThreshold},
+    {1, para1::kAnalogZoomMode, &panelPara1, PARA1_DROPzoomMode},
+};
+
+const WordControl kClControls[] = {
+    {0, kClAnalogZoomMode, &panelPara1, PARA1_DROPzoomMode},
+    {0, kClVideoThreshold, &panelPara2, PARA2_SLIDEVideoThreshold},
+};
+
+std::span<const WordControl> LayoutControls(ParameterLayout layout) {
+    if (layout == ParameterLayout::Cl) return kClControls;
+    return kStandardControls;
+}
+
+uint16_t& WordOf(ParameterLayout layout, const WordControl& c) {
+    return c.block == 0 ? Para0Of(layout)[c.word] : Para1Of(layout).word[c.word];
+}
+
+template <typename Fn>
+void ForEachControl(ParameterLayout layout, Fn fn) {
+    for (const WordControl& c : kCommonControls) fn(c);
+    for (const WordControl& c : LayoutControls(layout)) fn(c);
+}
+
+void ReadControls(ParameterLayout layout) {
+    ForEachControl(layout, [layout](const WordControl& c) {
+        GetCtrlVal(*c.panel, c.control, &WordOf(layout, c));
+    });
+    Para1Block& p1 = Para1Of(layout);
+    double slope = 0.0;
+    GetCtrlVal(panelCalib, CALIB_NUMumSlope, &slope);
+    p1.umSlope = UmSlopeOfValue(slope);
+    int offset = 0;
+    GetCtrlVal(panelCalib, CALIB_NUMumOffset, &offset);
+    p1.umOffset = offset;
+}
+
+// The evaluation window and the tolerance in millimetres on the main panel.
+void ShowWindow(ParameterLayout layout) {
+    const ParameterBlock& p0 = Para0Of(layout);
+    const uint32_t slope = Para1Of(layout).umSlope;
+    SetAxisScalingMode(panelMain, MAIN_LineGraph, VAL_BOTTOM_XAXIS, VAL_MANUAL, 1.0, positionRange);
+    SetCtrlVal(panelMain, MAIN_TolUpMmIndicator, ToleranceMm(p0[kUpperTolerance], slope));
+    SetCtrlVal(panelMain, MAIN_TolLoMmIndicator, ToleranceMm(p0[kLowerTolerance], slope));
+    SetGraphCursor(panelMain, MAIN_LineGraph, 2, p0[kEvalBegin], kMarkerY);
+    SetGraphCursor(panelMain, MAIN_LineGraph, 3, p0[kEvalEnd], kMarkerY);
+    PlotRectangle(panelMain, MAIN_LineGraph, 0.0, 0.0, positionRange, 1.0, kWindowGrey,
+                  kWindowGrey);
+}
+
+void ShowBlocks(ParameterLayout layout) {
+    ClampBlocks(layout);
+    ForEachControl(layout, [layout](const WordControl& c) {
+        SetCtrlVal(*c.panel, c.control, static_cast<int>(WordOf(layout, c)));
+    });
+    const Para1Block& p1 = Para1Of(layout);
+    SetCtrlVal(panelCalib, CALIB_NUMumSlope,
+               static_cast<double>(static_cast<float>(p1.umSlope) / 1024.0f));
+    SetCtrlVal(panelCalib, CALIB_NUMumOffset, static_cast<int>(p1.umOffset));
+}
+
+}  // namespace
+
+uint32_t UmSlopeOfValue(double value) {
+    const double scaled = std::trunc(value * 1024.0);
+    if (!(scaled > 0.0)) return 0;  // also NaN
+    if (scaled >= static_cast<double>(std::numeric_limits<uint32_t>::max()))
+        return std::numeric_limits<uint32_t>::max();
+    return static_cast<uint32_t>(scaled);
+}
+
+void FillToleranceLines(uint16_t teach, uint16_t upperTolerance, uint16_t lowerTolerance) {
+    const uint16_t upper = UpperLimitValue(teach, upperTolerance, positionRange);
+    const uint16_t lower = LowerLimitValue(teach, lowerTolerance);
+    std::fill(std::begin(upperLimitLine), std::end(upperLimitLine), upper);
+    std::fill(std::begin(lowerLimitLine), std::end(lowerLimitLine), lower);
+}
+
+double ToleranceMm(uint16_t tolerance, uint32_t umSlope) {
+    return static_cast<double>(tolerance) * static_cast<double>(umSlope) / 1024000.0;
+}
+
+void ReadStandardControls() {
+    ReadControls(ParameterLayout::Standard);
+    const ParameterBlock& p0 = parameterSet.std0;
+    FillVideoThresholdLine(ParameterLayout::Standard);
+    const uint16_t trigger = parameterSet.std1.word[para1::kTriggerThreshold];
+    std::fill(std::begin(triggerThresholdLine), std::end(triggerThresholdLine), trigger);
+    FillToleranceLines(p0[kTeachValue], p0[kUpperTolerance], p0[kLowerTolerance]);
+}
+
+void ReadClControls() {
+    ReadControls(ParameterLayout::Cl);
+    FillVideoThresholdLine(ParameterLayout::Cl);
+}
+
+void ReadControlsOf(ParameterLayout layout) {
+    if (layout == ParameterLayout::Cl)
+        ReadClControls();
+    else
+        ReadStandardControls();
+}
+
+void ShowStandardBlocks() {
+    const ParameterLayout layout = ParameterLayout::Standard;
+    ShowBlocks(layout);
+    FillDisplayLines(layout);
+    ShowWindow(layout);
+    const ParameterBlock& p0 = parameterSet.std0;
+    ApplyPowerMode(p0[kPowerMode]);
+    ApplyHardwareMode(p0[kHardwareMode]);
+    const int noTriggerBuffer = p0[kTriggerMode] < 3 ? 1 : 0;
+    SetCtrlAttribute(panelMain, MAIN_BTNData, ATTR_DIMMED, noTriggerBuffer);
+    SetCtrlAttribute(panelPara2, PARA2_NUMTriggThreshold, ATTR_DIMMED, noTriggerBuffer);
+    ApplyAnalogOutMode(p0[kAnalogOutMode]);
+}
+
+void ShowClBlocks() {
+    const ParameterLayout layout = ParameterLayout::Cl;
+    ShowBlocks(layout);
+    FillVideoThresholdLine(layout);
+    ShowWindow(layout);
+    const ParameterBlock& p0 = parameterSet.cl0;
+    ApplyPowerMode(p0[kPowerMode]);
+    SetToleranceEditsDimmed(false);
+    ApplyAnalogOutMode(p0[kAnalogOutMode]);
+}
+
+void ShowBlocksOf(ParameterLayout layout) {
+    if (layout == ParameterLayout::Cl)
+        ShowClBlocks();
+    else
+        ShowStandardBlocks();
+}

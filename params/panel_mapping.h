@@ -1,0 +1,25 @@
+// The parameter blocks on the panels: reading the controls into the blocks (before SEND,
+// teach and file saving) and showing the blocks on the controls (after a get and after
+// loading the settings), with the clamps, derived displays and dimming rules.
+#pragma once
+
+#include <cstdint>
+
+#include "params/parameter_set.h"
+
+void ReadStandardControls();
+void ReadClControls();
+void ShowStandardBlocks();
+void ShowClBlocks();
+void ReadControlsOf(ParameterLayout layout);
+void ShowBlocksOf(ParameterLayout layout);
+
+// Brings the blocks of a layout into the ranges the panel shows, in the fixed order of
+// the rules; the clamped values stay in the blocks.
+void ClampBlocks(ParameterLayout layout);
+// um-Slope of a NUMumSlope value: value x 1024, truncated toward zero, kept inside 32 bits.
+uint32_t UmSlopeOfValue(double value);
+// upperLimitLine and lowerLimitLine around a teach value.
+void FillToleranceLines(uint16_t teach, uint16_t upperTolerance, uint16_t lowerTolerance);
+// A tolerance in millimetres: positions x um-Slope (unsigned) / 1024000.
+double ToleranceMm(uint16_t tolerance, uint32_t umSlope);

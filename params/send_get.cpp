@@ -1,0 +1,130 @@
+#include "params/send_get.h"
+
+#include "app/help_texts.h"
+#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "link/com232.h"
+#include "link/parameter_frames.h"
+#include "params/panel_mapping.h"
+#include "params/parameter_file.h"
+#include "params/parameter_set.h"
+#include "platform/runtime.h"
+
+std::string parameterFilePath;
+
+namespace {
+
+constexpr double kBlockPause = 0.1;
+constexpr const char* kDefaultFileName = "T-VEK-PARA.ini";
+constexpr const char* kFileFilter = "*.ini";
+
+struct TargetRadio {
+    int control;
+    uint16_t target;
+};
+
+const TargetRadio kTargetRadios[] = {
+    {MAIN_RBTRam, kTargetRam},
+    {MAIN_RBTEeprom, kTargetEeprom},
+    {MAIN_RBTFile, kTargetFile},
+};
+
+// One button is always on: switching one off falls back to RAM.
+int OnTargetRadio(int panel, int control, int event, uint16_t target) {
+    if (event != EVENT_COMMIT && event != EVENT_VAL_CHANGED) return 0;
+    int on = 0;
+    GetCtrlVal(panel, control, &on);
+    SelectTransferTarget(on ? target : static_cast<uint16_t>(kTargetRam));
+    return 0;
+}
+
+// False when no file was chosen. The dialogs open in the program's directory.
+bool ChooseParameterFile(const char* title, int buttonMode) {
+    std::string dir;
+    GetProjectDir(&dir);
+    std::string path;
+    if (FileSelectPopup(dir, kDefaultFileName, kFileFilter, title, buttonMode, &path) <= 0)
+        return false;
+    parameterFilePath = path;
+    return true;
+}
+
+void SendToFile() {
+    if (!ChooseParameterFile("T-VEK-LT-Series Parameter File", VAL_SAVE_BUTTON)) {
+        SetStatus("Parameter saving to file failed!");
+        return;
+    }
+    long size = 0;
+    if (GetFileInfo(parameterFilePath, &size) == 1 &&
+        !ConfirmPopup("ATTENTION!", "Parameter-File already exists - overwrite ?")) {
+        SetStatus("Parameter not saved to file!");
+        return;
+    }
+    // A file that could not be written stays as it was; say so rather than claim success.
+    SetStatus(SaveParameterFile(parameterFilePath) == 0 ? "Parameter saved to file!"
+                                                        : "Parameter saving to file failed!");
+}
+
+void GetBlocks(uint16_t target) {
+    RequestParameterFrame(target, 0);
+    Delay(kBlockPause);
+    RequestParameterFrame(target, 1);
+    Delay(kBlockPause);
+}
+
+void GetFromFile() {
+    if (!ChooseParameterFile("T-VEK-LT-Series-Parameter-File", VAL_LOAD_BUTTON) ||
+        LoadParameterFile(parameterFilePath) < 0) {
+        SetStatus("Parameter not read from file!");
+        return;
+    }
+    SetStatus("Parameter read from file!");
+    GetBlocks(kTargetFile);
+}
+
+}  // namespace
+
+void SelectTransferTarget(uint16_t target) {
+    transferTarget = target;
+    for (const TargetRadio& r : kTargetRadios)
+        SetCtrlVal(panelMain, r.control, r.target == target ? 1 : 0);
+}
+
+int CC_RBTRam(int panel, int control, int event) {
+    return OnTargetRadio(panel, control, event, kTargetRam);
+}
+
+int CC_RBTEeprom(int panel, int control, int event) {
+    return OnTargetRadio(panel, control, event, kTargetEeprom);
+}
+
+int CC_RBTFile(int panel, int control, int event) {
+    return OnTargetRadio(panel, control, event, kTargetFile);
+}
+
+int CC_BTNSend(int panel, int control, int event) {
+    if (event == EVENT_RIGHT_CLICK) ShowHelp(panel, control);
+    if (event != EVENT_COMMIT) return 0;
+    SetStatus("Transmit...");
+    ReadControlsOf(LayoutByClass());
+    if (transferTarget == kTargetFile) {
+        SendToFile();
+        return 0;
+    }
+    const auto target = static_cast<uint16_t>(transferTarget);
+    TransmitParameterFrame(target, 0);
+    Delay(kBlockPause);
+    TransmitParameterFrame(target, 1);  // also after a time-out of PARA0
+    // A RUN loop this exchange interrupted sends its next request at once.
+    if (stopRequest == 0) replyFlag = REPLY_MEASUREMENT;
+    return 0;
+}
+
+int CC_BTNGet(int panel, int control, int event) {
+    if (event == EVENT_RIGHT_CLICK) ShowHelp(panel, control);
+    if (event != EVENT_COMMIT) return 0;
+    if (transferTarget == kTargetFile)
+        GetFromFile();
+    else
+        GetBlocks(static_cast<uint16_t>(transferTarget));
+    return 0;
+}
