@@ -10,12 +10,13 @@ namespace lt::sensor {
 
 using Block = std::array<uint16_t, 15>;
 
+// A default-constructed config is the standard preset.
 struct SensorConfig {
     // Identification (answers to commands 7 and 10).
-    std::string firmwareText;   // starts with the 8-character series id
-    uint16_t sensorFamily = 1;  // 1 standard line, 4 CL/HS line
-    uint16_t infoWord1 = 1024;  // pixels of the CCD line
-    uint16_t infoWord2 = 78;    // pixel pitch in 0.1 um
+    std::string firmwareText = "T-VEK-LT Firmware V3.14  LT-80";  // series id first
+    uint16_t sensorFamily = 1;                                    // 1 standard line, 4 CL/HS line
+    uint16_t infoWord1 = 1024;                                    // pixels of the CCD line
+    uint16_t infoWord2 = 78;                                      // pixel pitch in 0.1 um
     uint16_t infoWord3 = 0;
     uint16_t positionRange = 4096;
     uint16_t xflashRange = 4096;
