@@ -1,16 +1,79 @@
 #include "app/settings.h"
 
+#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "app/settings_connection.h"
+#include "ini/inifile.h"
 #include "link/link_state.h"
+#include "params/panel_mapping.h"
+#include "params/parameter_sections.h"
+#include "params/parameter_set.h"
 #include "platform/runtime.h"
 
-std::string SettingsFilePath(const std::string& programDir) {
-    return MakePathname(programDir, "LT-Zazir.ini");
+namespace {
+
+constexpr const char* kApplicationSection = "APPLICATION";
+constexpr const char* kHardwareSection = "HARDWAREINFO";
+constexpr const char* kHardwareTypeKey = "Hardware-Type";
+
+// The sensor class as the file records it: 1, 2 or 3, else 0.
+int32_t HardwareTypeOf(int16_t cls) {
+    return cls >= 1 && cls <= 3 ? cls : 0;
 }
 
-void LoadAppSettings(const std::string& /*path*/) {}
+void PutApplicationSection(IniDoc* doc) {
+    int zoom = 0;
+    int left = 0;
+    int top = 0;
+    GetPanelAttribute(panelMain, ATTR_PANEL_LEFT, &left);
+    GetPanelAttribute(panelMain, ATTR_PANEL_TOP, &top);
+    IniDocPutInt(doc, kApplicationSection, "Panel max", zoom);
+    IniDocPutInt(doc, kApplicationSection, "Panel pos. x", left);
+    IniDocPutInt(doc, kApplicationSection, "Panel pos. y", top);
+}
 
-void SaveAppSettings(const std::string& /*path*/) {}
+// The layout whose sections a load reads for a hardware type; false for none. A file
+// without the key (the program always writes it) is read as a standard sensor's, which
+// is what a program that never identified a sensor writes.
+bool LayoutOfHardwareType(uint16_t type, ParameterLayout* layout) {
+    if (type == kClSensorClass) {
+        *layout = ParameterLayout::Cl;
+        return true;
+    }
+    *layout = ParameterLayout::Standard;
+    return type <= 2;
+}
 
-void ApplyCommandLineDevice(const std::string& device) {
-    if (!device.empty()) SetComDevice(comPort, device);
+}  // namespace
+
+std::string SettingsFilePath(const std::string& programDir) {
+    const std::string dir = IsDirectoryWritable(programDir) ? programDir : UserConfigDir();
+    return MakePathname(dir, kSettingsFileName);
+}
+
+void SaveAppSettings(const std::string& path) {
+    IniDocPtr doc(IniDocCreate());
+    if (!doc) return;
+    PutConnectionSection(doc.get());
+    PutApplicationSection(doc.get());
+    IniDocPutInt(doc.get(), kHardwareSection, kHardwareTypeKey, HardwareTypeOf(sensorClass));
+    PutParameterSections(doc.get(), LayoutByClass());
+    // A failed save leaves the earlier file as it was; the program has nothing to add.
+    if (IniDocSave(doc.get(), path) == 0) SetFileAttrs(path, -1, -1, 1, -1);
+}
+
+void LoadAppSettings(const std::string& path) {
+    long size = 0;
+    IniDocPtr doc(IniDocCreate());
+    if (GetFileInfo(path, &size) < 0 || !doc || IniDocLoad(doc.get(), path) != 0) {
+        UseConnectionDefaults();
+        return;
+    }
+    GetConnectionSection(doc.get());
+    int32_t type = 0;
+    IniDocGetInt(doc.get(), kHardwareSection, kHardwareTypeKey, &type);
+    // Only the type's sections are read; sensorClass waits for the identification.
+    ParameterLayout layout;
+    if (LayoutOfHardwareType(static_cast<uint16_t>(type), &layout))
+        GetParameterSections(doc.get(), layout);
+    ShowBlocksOf(layout);
 }

@@ -1,12 +1,31 @@
-// The application settings file "LT-Zazir.ini".
+// The application settings file "LT-Zazir.ini": port, baud rate, device, the IP history
+// of the Connect popup, the window, the type of the sensor last identified and its
+// parameter blocks. Loaded once at start-up, saved on close and on Accept.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-// Where the settings file lives for a program in `programDir`.
+inline constexpr const char* kSettingsFileName = "LT-Zazir.ini";
+// Offered in the IP history when no settings file can be read.
+inline constexpr const char* kDefaultIpAddress = "192.168.0.10";
+inline constexpr int kMaxIpHistory = 10;
+
+// Where the settings file lives for a program in `programDir`: there when the directory
+// is writable, else in the user's configuration directory.
 std::string SettingsFilePath(const std::string& programDir);
 void LoadAppSettings(const std::string& path);
 void SaveAppSettings(const std::string& path);
 // The device given on the command line replaces the one from the settings
 // ("" keeps it); the simulated device is never written back to the settings.
 void ApplyCommandLineDevice(const std::string& device);
+
+// The Connect popup's connection type (0 RS-232, 1 TCP) and TCP port, kept in
+// "CONNECTION" as "Connection Type" and "TCP Port". The popup sets them before a save
+// and takes them after the load; 0 / 0 when the file has none.
+struct StoredConnection {
+    int32_t type = 0;
+    int32_t tcpPort = 0;
+};
+void SetStoredConnection(const StoredConnection& connection);
+StoredConnection GetStoredConnection();

@@ -1,0 +1,134 @@
+#include "app/settings_connection.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "app/settings.h"
+#include "link/link_state.h"
+#include "link/popup.h"
+#include "platform/runtime.h"
+
+namespace {
+
+constexpr const char* kSection = "CONNECTION";
+constexpr const char* kPortKey = "COM Port";
+constexpr const char* kBaudWriteKey = "BAUDRATE";
+constexpr const char* kBaudReadKey = "Baudrate";  // lookups ignore case
+constexpr const char* kDeviceKey = "COM Device";
+constexpr const char* kTypeKey = "Connection Type";
+constexpr const char* kTcpPortKey = "TCP Port";
+constexpr size_t kDevicePathSize = 4096;
+
+StoredConnection storedConnection;
+// The real device the settings name; a simulated run leaves it in the file.
+std::string settingsDevice;
+
+std::string HistoryKey(int i) {
+    char key[32];
+    std::snprintf(key, sizeof key, "%s%i", "IP History ", i);
+    return key;
+}
+
+int CtrlInt(int panel, int control) {
+    int value = 0;
+    GetCtrlVal(panel, control, &value);
+    return value;
+}
+
+// 1 and *value when the key holds an integer in [min, max].
+bool GetIntIn(const IniDoc* doc, const char* key, int32_t min, int32_t max, int32_t* value) {
+    int32_t v = 0;
+    if (IniDocGetInt(doc, kSection, key, &v) != 1 || v < min || v > max) return false;
+    *value = v;
+    return true;
+}
+
+void SetIpHistory(const std::vector<std::string>& items) {
+    ComboBoxClear(panelConnect, CONNECT_EDITIpAdress);
+    for (const std::string& item : items) ComboBoxAddItem(panelConnect, CONNECT_EDITIpAdress, item);
+}
+
+// The history holds at most kMaxIpHistory entries; a longer list loses its tail.
+std::vector<std::string> TrimmedIpHistory() {
+    std::vector<std::string> items = ComboBoxItems(panelConnect, CONNECT_EDITIpAdress);
+    if (items.size() > static_cast<size_t>(kMaxIpHistory)) {
+        items.resize(kMaxIpHistory);
+        SetIpHistory(items);
+    }
+    return items;
+}
+
+void AppendIpHistory(const std::string& entry) {
+    std::vector<std::string> items = ComboBoxItems(panelConnect, CONNECT_EDITIpAdress);
+    items.push_back(entry);
+    SetIpHistory(items);
+}
+
+void UseDevice(const std::string& device) {
+    comDevice = device;
+    SetComDevice(comPort, device);
+}
+
+}  // namespace
+
+void PutConnectionSection(IniDoc* doc) {
+    const int port = CtrlInt(panelConnect, CONNECT_NUMrs232comport);
+    IniDocPutInt(doc, kSection, kPortKey, port);
+    IniDocPutInt(doc, kSection, kBaudWriteKey, CtrlInt(panelConnect, CONNECT_DROPBaudRate));
+    const std::vector<std::string> history = TrimmedIpHistory();
+    for (int i = 0; i < kMaxIpHistory; ++i) {
+        const std::string entry = i < static_cast<int>(history.size()) ? history[i] : "";
+        IniDocPutString(doc, kSection, HistoryKey(i), entry);
+    }
+    const std::string device = comDevice == kSimulatedDevice ? settingsDevice : comDevice;
+    if (!device.empty()) IniDocPutString(doc, kSection, kDeviceKey, device);
+    IniDocPutInt(doc, kSection, kTypeKey, storedConnection.type);
+    IniDocPutInt(doc, kSection, kTcpPortKey, storedConnection.tcpPort);
+}
+
+void GetConnectionSection(const IniDoc* doc) {
+    int32_t value = 0;
+    if (GetIntIn(doc, kPortKey, 1, 255, &value)) {
+        SetCtrlVal(panelConnect, CONNECT_NUMrs232comport, value);
+        comPort = value;
+    }
+    if (GetIntIn(doc, kBaudReadKey, 0, 4, &value)) {
+        SetCtrlVal(panelConnect, CONNECT_DROPBaudRate, value);
+        baudIndex = value;
+    }
+    char text[kIpAddressSize + 1];
+    for (int i = 0; i < kMaxIpHistory; ++i) {
+        if (IniDocGetString(doc, kSection, HistoryKey(i), text, sizeof text) == 1)
+            AppendIpHistory(text);
+    }
+    // Without a device the port opens by its number.
+    char device[kDevicePathSize];
+    settingsDevice.clear();
+    if (IniDocGetString(doc, kSection, kDeviceKey, device, sizeof device) == 1 &&
+        device != std::string(kSimulatedDevice))
+        settingsDevice = device;
+    UseDevice(settingsDevice);
+    if (GetIntIn(doc, kTypeKey, 0, 1, &value)) storedConnection.type = value;
+    if (GetIntIn(doc, kTcpPortKey, 1, 65535, &value)) storedConnection.tcpPort = value;
+}
+
+void UseConnectionDefaults() {
+    SetCtrlVal(panelConnect, CONNECT_NUMrs232comport, 1);
+    AppendIpHistory(kDefaultIpAddress);
+}
+
+void ApplyCommandLineDevice(const std::string& device) {
+    if (device.empty()) return;
+    UseDevice(device);
+    if (device != kSimulatedDevice) settingsDevice = device;
+}
+
+void SetStoredConnection(const StoredConnection& connection) {
+    storedConnection = connection;
+}
+
+StoredConnection GetStoredConnection() {
+    return storedConnection;
+}
