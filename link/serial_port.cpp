@@ -37,7 +37,7 @@ const char* ComErrorText(int code) {
 
 void ShowStatus(bool alsoPopup) {
     if (panelMain > 0) SetCtrlVal(panelMain, MAIN_StatusLine, statusText);
-    if (alsoPopup && panelConnect > 0) ResetTextBox(panelConnect, CONNECT_StatusBox, statusText);
+    if (alsoPopup && panelConnect > 0) SetCtrlVal(panelConnect, CONNECT_PopupStatusBox, statusText);
 }
 
 void SetStatus(const std::string& text, bool alsoPopup) {

@@ -185,7 +185,7 @@ TEST_F(PortOpening, MissingDeviceReportsOnBothStatusLines) {
     EXPECT_LT(result, 0);
     std::string line, box;
     GetCtrlVal(panelMain, MAIN_StatusLine, &line);
-    GetCtrlVal(panelConnect, CONNECT_StatusBox, &box);
+    GetCtrlVal(panelConnect, CONNECT_PopupStatusBox, &box);
     EXPECT_EQ(line.rfind(ComErrorText(result), 0), 0u) << line;
     EXPECT_EQ(box, line);
 }
