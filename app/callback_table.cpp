@@ -1,6 +1,11 @@
 // Every control callback of the program, by the name the panels give it.
 #include "app/T-VEK-LT-RevazA314.h"
+#include "params/linearisation.h"
+#include "params/parameter_controls.h"
+#include "params/send_get.h"
+#include "params/teach.h"
 #include "platform/ui.h"
+#include "recorder/recorder.h"
 
 namespace {
 
@@ -11,6 +16,36 @@ struct NamedCallback {
 
 const NamedCallback kCallbacks[] = {
     {"CC_PANEL", CC_PANEL},
+    {"CC_RBTRam", CC_RBTRam},
+    {"CC_RBTEeprom", CC_RBTEeprom},
+    {"CC_RBTFile", CC_RBTFile},
+    {"CC_BTNSend", CC_BTNSend},
+    {"CC_BTNGet", CC_BTNGet},
+    {"CC_DROPevalmode", CC_DROPevalmode},
+    {"CC_DROPpolarity", CC_DROPpolarity},
+    {"CC_DROPaverage", CC_DROPaverage},
+    {"CC_DROPzoomMode", CC_DROPzoomMode},
+    {"CC_SLIDEpower", CC_SLIDEpower},
+    {"CC_BINSWopmode", CC_BINSWopmode},
+    {"CC_DROPhardware", CC_DROPhardware},
+    {"CC_DROPtrigmode", CC_DROPtrigmode},
+    {"CC_DROPanaMode", CC_DROPanaMode},
+    {"CC_DROPpowermode", CC_DROPpowermode},
+    {"CC_NEDITToleranceUP", CC_NEDITToleranceUP},
+    {"CC_NEDITToleranceLO", CC_NEDITToleranceLO},
+    {"CC_NEDITTeach", CC_NEDITTeach},
+    {"CC_NEDITEdgeLeft", CC_NEDITEdgeLeft},
+    {"CC_NEDITEdgeRight", CC_NEDITEdgeRight},
+    {"CC_ButtonTeach", CC_ButtonTeach},
+    {"CC_ButtonReset", CC_ButtonReset},
+    {"CC_PICBTNrecfile", CC_PICBTNrecfile},
+    {"CC_CBTNStartRecord", CC_CBTNStartRecord},
+    {"CC_PICBTNStopRecord", CC_PICBTNStopRecord},
+    {"CC_DROPrs232mode", CC_DROPrs232mode},
+    {"CC_NUMsample", CC_NUMsample},
+    {"CC_NUMinctime", CC_NUMinctime},
+    {"WriteXFLASH", WriteXFLASH},
+    {"ReadXFLASH", ReadXFLASH},
 };
 
 }  // namespace
