@@ -1,0 +1,96 @@
+// The built program against the emulator on a pseudo-terminal, in real time: it opens
+// the device given with --device at the configured rate, identifies the sensor and
+// closes in order on SIGTERM, writing its settings.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <csignal>
+
+namespace {
+
+// The program reads its panels and writes its settings beside the executable: run a
+// copy in a directory of its own so that the build tree stays untouched.
+QString CopyProgramTo(const QTemporaryDir& dir) {
+    for (const char* name : {"T-VEK-LT-Zazir", "T-VEK-LT-RevazA314.uir", "logo_zu.bmp"}) {
+        const QString from = QString(LT_BINARY_DIR "/") + name;
+        const QString to = dir.filePath(name);
+        if (!QFile::copy(from, to)) return {};
+        QFile::setPermissions(to, QFile::permissions(from));
+    }
+    return dir.filePath("T-VEK-LT-Zazir");
+}
+
+QStringList ReadLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// Command code of a logged frame ("00 55 00 05 ...").
+int CommandOf(const QString& line) {
+    const auto bytes = line.split(' ');
+    return bytes.size() < 4 ? -1 : bytes[2].toInt(nullptr, 16) * 256 + bytes[3].toInt(nullptr, 16);
+}
+
+TEST(ProgramOnDevice, IdentifiesTheSensorAndClosesInOrder) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = CopyProgramTo(dir);
+    ASSERT_FALSE(program.isEmpty());
+    const QString log = dir.filePath("frames.log");
+
+    QProcess emulator;
+    emulator.start(LT_BINARY_DIR "/lt_emulator", {"--pty", "--log", log});
+    ASSERT_TRUE(emulator.waitForStarted(3000));
+    ASSERT_TRUE(emulator.waitForReadyRead(3000));
+    const QString endpoint = QString::fromLatin1(emulator.readLine()).trimmed();
+    ASSERT_TRUE(endpoint.startsWith("PTY ")) << endpoint.toStdString();
+    const QString device = endpoint.mid(4);
+
+    QProcess app;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    app.setProcessEnvironment(env);
+    app.start(program, {"--device", device});
+    ASSERT_TRUE(app.waitForStarted(3000));
+    // Identification takes a handful of exchanges at 19200 baud.
+    QThread::msleep(3000);
+    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+    ASSERT_TRUE(app.waitForFinished(5000));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0);
+    emulator.terminate();
+    emulator.waitForFinished(3000);
+
+    const QStringList frames = ReadLines(log);
+    ASSERT_GE(frames.size(), 4);
+    EXPECT_EQ(frames[0], "00 55" + QString(" 00").repeated(34)) << "the dummy frame wakes the line";
+    QList<int> commands;
+    for (const auto& f : frames) commands << CommandOf(f);
+    for (int expected : {5, 7, 10, 4}) EXPECT_TRUE(commands.contains(expected)) << expected;
+
+    const QStringList settings = ReadLines(dir.filePath("LT-Zazir.ini"));
+    EXPECT_TRUE(settings.join('\n').contains("COM Device = " + device))
+        << "settings written on close";
+}
+
+TEST(ProgramOnDevice, MissingResourceFileEndsWithMinusOne) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(LT_BINARY_DIR "/T-VEK-LT-Zazir", dir.filePath("T-VEK-LT-Zazir")));
+    QFile::setPermissions(dir.filePath("T-VEK-LT-Zazir"),
+                          QFile::permissions(LT_BINARY_DIR "/T-VEK-LT-Zazir"));
+    QProcess app;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    app.setProcessEnvironment(env);
+    app.start(dir.filePath("T-VEK-LT-Zazir"), {"--simulate"});
+    ASSERT_TRUE(app.waitForFinished(10000));
+    EXPECT_EQ(app.exitCode(), 255) << "exit code -1";
+}
+
+}  // namespace
