@@ -1,5 +1,6 @@
 // Every control callback of the program, by the name the panels give it.
 #include "app/T-VEK-LT-RevazA314.h"
+#include "display/gui.h"
 #include "params/linearisation.h"
 #include "params/parameter_controls.h"
 #include "params/send_get.h"
@@ -16,6 +17,16 @@ struct NamedCallback {
 
 const NamedCallback kCallbacks[] = {
     {"CC_PANEL", CC_PANEL},
+    {"CC_BTNRun", CC_BTNRun},
+    {"CC_BTNStop", CC_BTNStop},
+    {"CC_TOGGButtonZoom", CC_TOGGButtonZoom},
+    {"CC_GRAPHRaw", CC_GRAPHRaw},
+    {"CC_BTNVideo", CC_BTNVideo},
+    {"CC_SLIDEVideoThreshold", CC_SLIDEVideoThreshold},
+    {"CC_GRAPHVideo", CC_GRAPHVideo},
+    {"CC_BTNData", CC_BTNData},
+    {"CC_NUMTriggThreshold", CC_NUMTriggThreshold},
+    {"CC_GRAPHData", CC_GRAPHData},
     {"CC_RBTRam", CC_RBTRam},
     {"CC_RBTEeprom", CC_RBTEeprom},
     {"CC_RBTFile", CC_RBTFile},

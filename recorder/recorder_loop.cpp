@@ -1,0 +1,204 @@
+// A recording: the start button's loop, from the overwrite question to the final display.
+#include <filesystem>
+#include <string>
+
+#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "display/gui.h"
+#include "link/com232.h"
+#include "params/parameter_set.h"
+#include "platform/runtime.h"
+#include "recorder/recorder.h"
+#include "recorder/recorder_ui.h"
+
+namespace {
+
+constexpr int kLeaveAsIs = -1;
+
+struct FinalDisplay {
+    int32_t code;
+    int background;
+    int textColour;
+    int bold;
+    const char* boxText;
+    const char* statusText;
+};
+
+constexpr FinalDisplay kFinalDisplays[] = {
+    {kRecordCompleted, 0xE0E0E0, VAL_BLUE, 0, "DATA-RECORDER COMPLETED!",
+     "Data-Recorder completed successfully!"},
+    {kRecordTimeout, VAL_RED, kLeaveAsIs, kLeaveAsIs, "DATA-REC. ERROR - TIMEOUT!",
+     "Data-Recorder error - rs232 timeout!"},
+    {kRecordStopped, VAL_RED, kLeaveAsIs, kLeaveAsIs, "DATA-RECORDER STOPPED!",
+     "Data-Recorder stopped!"},
+    {kRecordWriteError, VAL_RED, kLeaveAsIs, kLeaveAsIs, "DATA-REC. ERROR - FILE WRITE!",
+     "Data-Recorder error - cannot write the data-file!"},
+};
+
+const char* const kSamplingTexts[] = {
+    "DATA-RECORDER: RS-232-BUSY ...",
+    "WAITING FOR EXT.-TRIGGER ...",
+    "DATA-RECORDING NOT POSSIBLE!",
+};
+
+void ShowFinalDisplay(int32_t code) {
+    for (const auto& d : kFinalDisplays) {
+        if (d.code != code) continue;
+        SetRecorderStatusLook(d.background, d.textColour, d.bold);
+        SetRecorderStatus(d.boxText);
+        SetStatus(d.statusText);
+    }
+}
+
+// The file must be writable before anything changes on the panels: a recording that
+// cannot write is refused with the reason instead of running without a file.
+bool RefuseRecordFile(const std::string& reason) {
+    SetStatus("Data-Recorder error - cannot write the data-file!");
+    MessagePopup("ATTENTION !", "Cannot write the data-file\n" + recordFilePath + "\n" + reason);
+    return false;
+}
+
+bool PrepareRecordFile() {
+    long size = 0;
+    if (GetFileInfo(recordFilePath, &size) == 1) {
+        if (!ConfirmPopup("ATTENTION !", "File already exist - overwrite ?")) return false;
+        if (DeleteFile(recordFilePath) < 0)
+            return RefuseRecordFile("The existing file cannot be deleted.");
+    }
+    const std::string dir = std::filesystem::path(recordFilePath).parent_path().string();
+    if (!IsDirectoryWritable(dir.empty() ? "." : dir))
+        return RefuseRecordFile("The folder does not exist or is write-protected.");
+    return true;
+}
+
+void BeginRecordingDisplay() {
+    SetRecordingButtonsDimmed(1);
+    SetRecorderStatusLook(VAL_DK_GREEN, VAL_WHITE, 1);
+    for (const int control :
+         {RECORDER_StartDateIndicator, RECORDER_StartTimeIndicator, RECORDER_SamplesTakenIndicator,
+          RECORDER_DurationDays, RECORDER_DurationHours, RECORDER_DurationMinutes,
+          RECORDER_DurationSeconds})
+        SetCtrlAttribute(panelRecorder, control, ATTR_DIMMED, 0);
+    SetCtrlVal(panelRecorder, RECORDER_StartDateIndicator, RecorderDateText());
+    SetCtrlVal(panelRecorder, RECORDER_StartTimeIndicator, RecorderTimeText());
+    SetCtrlVal(panelRecorder, RECORDER_SamplesTakenIndicator, 0);
+}
+
+void ShowSamplingState(int mode) {
+    if (mode >= 0 && mode < static_cast<int>(std::size(kSamplingTexts)))
+        SetRecorderStatus(kSamplingTexts[mode]);
+}
+
+// RS-232 mode 0: ask for one sample and wait for the answer. A reply of another kind
+// ends the wait without a sample; the next period asks again.
+void RequestSample() {
+    FlushInQ(comPort);
+    FlushOutQ(comPort);
+    PackParameterBlock(0);
+    BuildCommandFrame(CMD_RECORDER_SAMPLE, 0,
+                      std::span<const uint16_t>(replyWords, kPayloadWordCount));
+    replyFlag = REPLY_NONE;
+    ComWrt(comPort, txFrame, kFrameSize);
+    const double start = Timer();
+    do {
+        ProcessSystemEvents();
+        if (Timer() - start > kReplyTimeout) {
+            SetStatus("Timeout RS232-Line!");
+            stopRequest = kRecordTimeout;
+            return;
+        }
+    } while (replyFlag == REPLY_NONE);
+}
+
+void RecordSample(int* samples) {
+    DecodeRecorderSample();
+    UpdateIndicators();  // the CL variant for sensor class 3
+    SetRecorderStatus("APPEND TO DATA-FILE...");
+    if (AppendRecordRow() < 0) {
+        // A full disk or a vanished drive: every later row would be lost too.
+        stopRequest = kRecordWriteError;
+    } else {
+        ++*samples;
+        SetCtrlVal(panelRecorder, RECORDER_SamplesTakenIndicator, *samples);
+        SetStatus("Data-Recorder active!   Sample: " + std::to_string(*samples));
+    }
+    replyFlag = REPLY_NONE;
+    frameReceived = 0;
+    FlushOutQ(comPort);
+}
+
+void RunRecording(int mode) {
+    double increment = kStreamIncrement;
+    int count = kMaxRecordSamples;
+    if (mode == 0) {
+        unsigned short setting = 0;
+        GetCtrlVal(panelRecorder, RECORDER_TimeIncrementSetting, &increment);
+        GetCtrlVal(panelRecorder, RECORDER_SampleCountSetting, &setting);
+        count = setting;
+    }
+    const double start = Timer();
+    double lastSample = start;
+    long shownSeconds = -1;
+    stopRequest = 0;
+    frameReceived = 0;
+    replyFlag = REPLY_NONE;
+    int samples = 0;
+    while (stopRequest == 0) {
+        // A sample begins once the increment has passed since the last one began; a
+        // late sample is not made up.
+        if (Timer() - lastSample >= increment) {
+            lastSample = Timer();
+            ShowSamplingState(mode);
+            if (mode == 0) RequestSample();
+            if (replyFlag == REPLY_RECORDER) RecordSample(&samples);
+        }
+        const auto seconds = static_cast<long>(Timer() - start);
+        if (seconds != shownSeconds) {
+            ShowDuration(seconds);
+            shownSeconds = seconds;
+        }
+        if (samples >= count || samples >= kMaxRecordSamples) stopRequest = kRecordCompleted;
+        ProcessSystemEvents();
+    }
+}
+
+void EndRecording() {
+    replyFlag = REPLY_NONE;
+    frameReceived = 0;
+    FlushInQ(comPort);
+    FlushOutQ(comPort);
+    InstallReceiveHandler(comPort);
+    ProcessSystemEvents();
+    SetRecordingButtonsDimmed(0);
+}
+
+}  // namespace
+
+void DecodeRecorderSample() {
+    measValue = replyWords[0];
+    leftEdge = replyWords[1];
+    rightEdge = replyWords[2];
+    calibratedValue =
+        static_cast<uint32_t>(replyWords[3]) | (static_cast<uint32_t>(replyWords[4]) << 16);
+    edgeCount = replyWords[5];
+}
+
+int CC_CBTNStartRecord(int /*panel*/, int /*control*/, int event) {
+    if (event != EVENT_COMMIT) return 0;
+    if (!PrepareRecordFile()) return 0;
+    BeginRecordingDisplay();
+    unsigned short mode = 0;
+    GetCtrlVal(panelRecorder, RECORDER_DROPrs232mode, &mode);
+    if (WriteRecordHeader(mode) < 0) {
+        // No half-started recording: no file, no loop.
+        DeleteFile(recordFilePath);
+        SetRecordingButtonsDimmed(0);
+        ShowFinalDisplay(kRecordWriteError);
+        return 0;
+    }
+    FlushInQ(comPort);
+    FlushOutQ(comPort);
+    RunRecording(mode);
+    EndRecording();
+    ShowFinalDisplay(stopRequest);
+    return 0;
+}

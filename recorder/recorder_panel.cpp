@@ -1,0 +1,149 @@
+// The Recorder panel's callbacks around a recording: file choice, stop, RS-232 mode,
+// duration preview and the service entry.
+#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "params/parameter_set.h"
+#include "platform/runtime.h"
+#include "recorder/recorder.h"
+#include "recorder/recorder_ui.h"
+
+namespace {
+
+constexpr double kPreviewIncrementLimit = 3600.0;
+
+// Controls that follow the RS-232 mode; the first two are the sampling settings. The
+// stop button is not among them: a running recording must stay stoppable.
+constexpr int kModeControls[] = {
+    RECORDER_TimeIncrementSetting, RECORDER_SampleCountSetting, RECORDER_CBTNStartRecord,
+    RECORDER_RecordFileBox,        RECORDER_PICBTNrecfile,      RECORDER_SamplesTakenIndicator,
+};
+
+void SetModeControlsDimmed(int settingsDimmed, int othersDimmed) {
+    for (size_t i = 0; i < std::size(kModeControls); ++i)
+        SetCtrlAttribute(panelRecorder, kModeControls[i], ATTR_DIMMED,
+                         i < 2 ? settingsDimmed : othersDimmed);
+}
+
+// Trigger mode (PARA0) of the layout in use.
+uint16_t LayoutTriggerMode() {
+    const ParameterBlock& para0 =
+        sensorClass == kClSensorClass ? parameterSet.cl0 : parameterSet.std0;
+    return para0[para0::kTriggerMode];
+}
+
+void ShowTriggerMode(unsigned int mode) {
+    SetCtrlVal(panelPara2, PARA2_DROPtrigmode, mode);
+}
+
+// Count x increment, truncated to whole seconds.
+void PreviewDuration() {
+    unsigned short count = 0;
+    double increment = 0.0;
+    GetCtrlVal(panelRecorder, RECORDER_SampleCountSetting, &count);
+    GetCtrlVal(panelRecorder, RECORDER_TimeIncrementSetting, &increment);
+    ShowDuration(static_cast<long>(count * increment));
+}
+
+// The X-FLASH write is a service function, opened only from here.
+void OpenXFlashService() {
+    SetCtrlAttribute(panelCalib, CALIB_WriteXFLASH, ATTR_VISIBLE, 1);
+    SetCtrlAttribute(panelCalib, CALIB_WriteXFLASH, ATTR_DIMMED, 0);
+    SetCtrlAttribute(panelCalib, CALIB_NUMumSlope, ATTR_DIMMED, 0);
+}
+
+}  // namespace
+
+void SetRecordingButtonsDimmed(int dimmed) {
+    SetCtrlAttribute(panelMain, MAIN_BTNRun, ATTR_DIMMED, dimmed);
+    SetCtrlAttribute(panelMain, MAIN_BTNVideo, ATTR_DIMMED, dimmed);
+    SetCtrlAttribute(panelPara2, PARA2_ButtonTeach, ATTR_DIMMED, dimmed);
+    SetCtrlAttribute(panelRecorder, RECORDER_CBTNStartRecord, ATTR_DIMMED, dimmed);
+}
+
+void SetRecorderStatus(const std::string& text) {
+    SetCtrlVal(panelRecorder, RECORDER_RecorderStatusBox, text);
+}
+
+void SetRecorderStatusLook(int background, int textColour, int bold) {
+    if (background >= 0)
+        SetCtrlAttribute(panelRecorder, RECORDER_RecorderStatusBox, ATTR_TEXT_BGCOLOR, background);
+    if (textColour >= 0)
+        SetCtrlAttribute(panelRecorder, RECORDER_RecorderStatusBox, ATTR_TEXT_COLOR, textColour);
+    if (bold >= 0)
+        SetCtrlAttribute(panelRecorder, RECORDER_RecorderStatusBox, ATTR_TEXT_BOLD, bold);
+}
+
+void ShowDuration(long seconds) {
+    const long days = seconds / 86400;
+    const long hours = (seconds % 86400) / 3600;
+    const long minutes = (seconds % 3600) / 60;
+    const long rest = seconds % 60;
+    SetCtrlVal(panelRecorder, RECORDER_DurationDays, static_cast<int>(days));
+    SetCtrlVal(panelRecorder, RECORDER_DurationHours, static_cast<int>(hours));
+    SetCtrlVal(panelRecorder, RECORDER_DurationMinutes, static_cast<int>(minutes));
+    SetCtrlVal(panelRecorder, RECORDER_DurationSeconds, static_cast<int>(rest));
+}
+
+int CC_PICBTNrecfile(int /*panel*/, int /*control*/, int event) {
+    if (event != EVENT_COMMIT) return 0;
+    std::string dir;
+    GetProjectDir(&dir);
+    std::string path;
+    const int result = FileSelectPopup(dir, "RECORD.DAT", "*.dat",
+                                       "T-VEK-Series Recorder-File:", VAL_LOAD_BUTTON, &path);
+    if (result == VAL_NO_FILE_SELECTED) return 0;
+    recordFilePath = path;
+    if (result == VAL_EXISTING_FILE_SELECTED) {
+        if (!ConfirmPopup("ATTENTION!", "Output-File already exist! - Overwrite ?")) return 0;
+        DeleteFile(path);
+    }
+    ResetTextBox(panelRecorder, RECORDER_RecordFileBox, path);
+    return 0;
+}
+
+int CC_PICBTNStopRecord(int /*panel*/, int /*control*/, int event) {
+    if (event != EVENT_COMMIT) return 0;
+    stopRequest = kRecordStopped;
+    SetRecordingButtonsDimmed(0);
+    return 0;
+}
+
+// The runtime reports a user's choice on a ring as a commit; both events are taken.
+int CC_DROPrs232mode(int panel, int control, int event) {
+    if (event != EVENT_VAL_CHANGED && event != EVENT_COMMIT) return 0;
+    unsigned short mode = 0;
+    GetCtrlVal(panel, control, &mode);
+    switch (mode) {
+        case 0:
+            SetModeControlsDimmed(0, 0);
+            ShowTriggerMode(LayoutTriggerMode());
+            break;
+        case 1:
+            SetModeControlsDimmed(1, 0);
+            ShowTriggerMode(1);
+            break;
+        case 2:
+            SetModeControlsDimmed(1, 1);
+            ShowTriggerMode(LayoutTriggerMode());
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+int CC_NUMsample(int panel, int control, int event) {
+    if (event != EVENT_VAL_CHANGED) return 0;
+    unsigned short count = 0;
+    GetCtrlVal(panel, control, &count);
+    if (count < kMaxRecordSamples) PreviewDuration();
+    return 0;
+}
+
+int CC_NUMinctime(int panel, int control, int event) {
+    if (event != EVENT_VAL_CHANGED) return 0;
+    double increment = 0.0;
+    GetCtrlVal(panel, control, &increment);
+    if (increment < kPreviewIncrementLimit) PreviewDuration();
+    if (increment == kServiceIncrement) OpenXFlashService();
+    return 0;
+}
