@@ -11,3 +11,5 @@ void RegisterControlIds(int resourceId, const std::vector<std::pair<int, std::st
 std::string ControlName(int resourceId, int control);
 // Control id of objectName `name`, or -1.
 int ControlId(int resourceId, const std::string& name);
+// Every (id, objectName) pair registered for `resourceId`, by id.
+std::vector<std::pair<int, std::string>> ControlIds(int resourceId);

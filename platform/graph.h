@@ -2,10 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 enum { VAL_LEFT_YAXIS = 1, VAL_BOTTOM_XAXIS = 2 };
 enum { VAL_MANUAL = 0, VAL_AUTOSCALE = 1 };
-enum { VAL_THIN_LINE = 0, VAL_FAT_LINE = 1, VAL_SCATTER = 2, VAL_CONNECTED_POINTS = 3, VAL_THIN_STEP = 4 };
+enum {
+    VAL_THIN_LINE = 0,
+    VAL_FAT_LINE = 1,
+    VAL_SCATTER = 2,
+    VAL_CONNECTED_POINTS = 3,
+    VAL_THIN_STEP = 4
+};
 enum { VAL_NO_POINT = 0, VAL_SOLID_SQUARE = 1, VAL_SOLID_CIRCLE = 2, VAL_SIMPLE_DOT = 3 };
 enum { VAL_SOLID = 0, VAL_DASH = 1, VAL_DOT = 2, VAL_DASH_DOT = 3 };
 enum { VAL_IMMEDIATE_DRAW = 1, VAL_DELAYED_DRAW = 2, VAL_NO_DRAW = 0 };
@@ -34,3 +41,8 @@ int SetTraceAttribute(int panel, int control, int trace, int attribute, const ch
 
 // Read-back for tests and for the logic: number of plots and the data of plot `index`.
 int GetNumGraphPlots(int panel, int control);
+// The points of plot `index` (creation order, 0-based; a rectangle gives its two corners).
+int GetGraphPlotData(int panel, int control, int index, std::vector<double>* x,
+                     std::vector<double>* y);
+// The values a strip-chart trace (1-based) shows, oldest first.
+int GetStripChartTrace(int panel, int control, int trace, std::vector<double>* values);

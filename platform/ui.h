@@ -19,6 +19,8 @@ enum {
     UIE_BAD_HANDLE = -4,
     UIE_BAD_CONTROL = -5,
     UIE_BAD_ATTRIBUTE = -6,
+    UIE_VALUE_NOT_IN_LIST = -7,
+    UIE_FILE_ERROR = -12,
     UIE_RESOURCE_FILE = -20,
 };
 
@@ -120,7 +122,8 @@ int SetActiveCtrl(int panel, int control);
 int PanelResourceId(int panel);
 
 // Values. Numeric controls take and give any of the numeric types; rings give the
-// value of the selected item; strings are for text controls. Setting never fires a callback.
+// value of the selected item; strings are for text controls (a text box's whole text is
+// replaced). Setting never fires a callback.
 int SetCtrlVal(int panel, int control, int value);
 int SetCtrlVal(int panel, int control, unsigned int value);
 int SetCtrlVal(int panel, int control, double value);
@@ -150,6 +153,9 @@ int ReplaceTextBoxLine(int panel, int control, int line, const std::string& text
 
 // Creates a picture control (no label) at top/left; returns its control id.
 int NewPictureCtrl(int panel, int top, int left);
+// Creates a text-message control (no label) showing `text`; returns its control id.
+int NewTextMsgCtrl(int panel, int top, int left, const std::string& text);
+// A bare file name is looked for in the program's directory.
 int DisplayImageFile(int panel, int control, const std::string& path);
 
 int SetWaitCursor(int on);

@@ -1,0 +1,140 @@
+// Timer, Delay and ProcessSystemEvents on the real or the virtual clock.
+#include "platform/clock.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "platform/ports.h"
+#include "platform/testing.h"
+#include "platform/timing.h"
+
+namespace lt::platform {
+
+namespace {
+
+// Polling loops wait at most this long before they look at their own conditions again.
+constexpr int kPollWaitMs = 5;
+
+struct VirtualTime {
+    bool on = false;
+    double now = 0.0;
+    double step = 0.0005;
+};
+
+VirtualTime& Virtual() {
+    static VirtualTime time;
+    return time;
+}
+
+QElapsedTimer& Wall() {
+    static QElapsedTimer timer;
+    if (!timer.isValid()) timer.start();
+    return timer;
+}
+
+unsigned long activity = 0;
+
+// Wakes the blocking wait of WaitForEvents; lives with the application object.
+QTimer* WakeTimer() {
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
+    return timer;
+}
+
+// Advances virtual time by `dt`, delivering what the simulated sensor has due by then.
+void AdvanceVirtual(double dt) {
+    VirtualTime& v = Virtual();
+    v.now += std::max(0.0, dt);
+    DeliverSimulatedInput(v.now);
+    if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    RunPortNotifications();
+}
+
+}  // namespace
+
+double Now() {
+    return Virtual().on ? Virtual().now : Wall().nsecsElapsed() * 1e-9;
+}
+
+bool VirtualClock() {
+    return Virtual().on;
+}
+
+void NoteActivity() {
+    ++activity;
+}
+
+void WaitForEvents(int maxMs) {
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!QCoreApplication::instance() || !dispatcher) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(maxMs, 0, 1)));
+        return;
+    }
+    const unsigned long before = activity;
+    if (dispatcher->processEvents(QEventLoop::AllEvents) || activity != before || maxMs <= 0)
+        return;
+    QTimer* wake = WakeTimer();
+    wake->start(maxMs);
+    dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    wake->stop();
+}
+
+void WaitStep(double seconds) {
+    if (Virtual().on) {
+        AdvanceVirtual(std::min(Virtual().step, std::max(0.0, seconds)));
+        return;
+    }
+    const int ms = static_cast<int>(std::ceil(std::max(0.0, seconds) * 1000.0));
+    WaitForEvents(std::min(ms, kPollWaitMs * 10));
+}
+
+}  // namespace lt::platform
+
+double Timer() {
+    return lt::platform::Now();
+}
+
+void Delay(double seconds) {
+    const double end = lt::platform::Now() + seconds;
+    for (double left = seconds; left > 0.0; left = end - lt::platform::Now())
+        lt::platform::WaitStep(left);
+}
+
+int ProcessSystemEvents() {
+    if (lt::platform::VirtualClock())
+        lt::platform::WaitStep(lt::platform::Virtual().step);
+    else
+        lt::platform::WaitForEvents(lt::platform::kPollWaitMs);
+    return 0;
+}
+
+namespace lt::testing {
+
+void UseVirtualClock(double step) {
+    auto& v = lt::platform::Virtual();
+    v.on = true;
+    v.now = 0.0;
+    v.step = step > 0.0 ? step : 0.0005;
+}
+
+void UseRealClock() {
+    lt::platform::Virtual().on = false;
+    lt::platform::RescheduleSimulatedInput();
+}
+
+bool IsVirtualClock() {
+    return lt::platform::Virtual().on;
+}
+
+}  // namespace lt::testing

@@ -1,0 +1,67 @@
+#include "platform/control_style.h"
+
+#include <QWidget>
+
+#include "platform/colors.h"
+
+namespace lt::platform {
+
+namespace {
+
+const char* PropertyOf(StyleSlot slot) {
+    switch (slot) {
+        case StyleSlot::Text:
+            return "lt_style_text";
+        case StyleSlot::TextBg:
+            return "lt_style_textbg";
+        case StyleSlot::Frame:
+            return "lt_style_frame";
+        case StyleSlot::Bold:
+            return "lt_style_bold";
+        case StyleSlot::PointSize:
+            return "lt_style_size";
+    }
+    return "";
+}
+
+QString Css(int rgb) {
+    return rgb == VAL_TRANSPARENT ? QStringLiteral("transparent")
+                                  : ColorFromRgb(rgb).name(QColor::HexRgb);
+}
+
+void Restyle(QWidget* widget) {
+    // The style sheet the widget came with, kept on first change.
+    if (!widget->property("lt_base_style").isValid())
+        widget->setProperty("lt_base_style", widget->styleSheet());
+    QString rules;
+    int value = 0;
+    if (StyleValue(widget, StyleSlot::Text, &value)) rules += "color: " + Css(value) + ';';
+    if (StyleValue(widget, StyleSlot::TextBg, &value) ||
+        StyleValue(widget, StyleSlot::Frame, &value))
+        rules += "background-color: " + Css(value) + ';';
+    if (StyleValue(widget, StyleSlot::Bold, &value))
+        rules += value ? "font-weight: bold;" : "font-weight: normal;";
+    if (StyleValue(widget, StyleSlot::PointSize, &value))
+        rules += QStringLiteral("font-size: %1pt;").arg(value);
+    const QString selector = widget->objectName().isEmpty()
+                                 ? QString()
+                                 : QStringLiteral("#%1").arg(widget->objectName());
+    widget->setStyleSheet(widget->property("lt_base_style").toString() + '\n' + selector + " { " +
+                          rules + " }");
+}
+
+}  // namespace
+
+void SetStyleValue(QWidget* widget, StyleSlot slot, int value) {
+    widget->setProperty(PropertyOf(slot), value);
+    Restyle(widget);
+}
+
+bool StyleValue(const QWidget* widget, StyleSlot slot, int* value) {
+    const QVariant v = widget->property(PropertyOf(slot));
+    if (!v.isValid()) return false;
+    *value = v.toInt();
+    return true;
+}
+
+}  // namespace lt::platform

@@ -1,0 +1,173 @@
+// Files and paths of files.h.
+#include "platform/files.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/testing.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#undef DeleteFile
+#endif
+
+namespace {
+
+std::string& ProjectDirOverride() {
+    static std::string dir;
+    return dir;
+}
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+}  // namespace
+
+int GetProjectDir(std::string* dir) {
+    if (!ProjectDirOverride().empty()) {
+        *dir = ProjectDirOverride();
+        return 0;
+    }
+    if (!QCoreApplication::instance()) return -1;
+    *dir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString();
+    return 0;
+}
+
+std::string MakePathname(const std::string& dir, const std::string& file) {
+    if (dir.empty()) return file;
+    const char last = dir.back();
+    if (last == '/' || last == '\\') return dir + file;
+    return dir + static_cast<char>(QDir::separator().toLatin1()) + file;
+}
+
+int GetFileInfo(const std::string& path, long* size) {
+    const QFileInfo info(Q(path));
+    if (!info.exists() || !info.isFile()) {
+        if (size) *size = 0;
+        return 0;
+    }
+    if (size) *size = static_cast<long>(info.size());
+    return 1;
+}
+
+int DeleteFile(const std::string& path) {
+    QFile file(Q(path));
+    if (!file.exists()) return -1;
+    return file.remove() ? 0 : -6;
+}
+
+int SetFileAttrs(const std::string& path, int readOnly, int system, int hidden, int archive) {
+    const QString name = Q(path);
+    if (!QFileInfo::exists(name)) return -1;
+    if (readOnly >= 0) {
+        const QFileDevice::Permissions writable = QFileDevice::WriteOwner | QFileDevice::WriteUser |
+                                                  QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        QFileDevice::Permissions p = QFile::permissions(name);
+        p = readOnly ? (p & ~writable) : (p | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+        if (!QFile::setPermissions(name, p)) return -6;
+    }
+#ifdef _WIN32
+    const std::wstring wide = name.toStdWString();
+    DWORD attrs = GetFileAttributesW(wide.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES) return -1;
+    const auto apply = [&attrs](int flag, DWORD bit) {
+        if (flag == 1) attrs |= bit;
+        if (flag == 0) attrs &= ~bit;
+    };
+    apply(system, FILE_ATTRIBUTE_SYSTEM);
+    apply(hidden, FILE_ATTRIBUTE_HIDDEN);
+    apply(archive, FILE_ATTRIBUTE_ARCHIVE);
+    if (!SetFileAttributesW(wide.c_str(), attrs)) return -6;
+#else
+    // System, hidden and archive are attributes of Windows file systems only.
+    (void)system;
+    (void)hidden;
+    (void)archive;
+#endif
+    return 0;
+}
+
+int ReadWholeFile(const std::string& path, std::string* bytes) {
+    QFile file(Q(path));
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) return -2;
+    bytes->assign(data.constData(), static_cast<size_t>(data.size()));
+    return 0;
+}
+
+int WriteFileAtomically(const std::string& path, std::string_view bytes) {
+    // QSaveFile writes a temporary file beside the target, syncs it and renames it over
+    // the target; on any failure the target keeps its old contents.
+    QSaveFile file(Q(path));
+    if (!file.open(QIODevice::WriteOnly)) return -1;
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+        static_cast<qint64>(bytes.size())) {
+        file.cancelWriting();
+        file.commit();
+        return -2;
+    }
+    return file.commit() ? 0 : -3;
+}
+
+int AppendToFile(const std::string& path, std::string_view bytes) {
+    QFile file(Q(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return -1;
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+        static_cast<qint64>(bytes.size()))
+        return -2;
+    if (!file.flush()) return -2;
+    file.close();
+    return file.error() == QFileDevice::NoError ? 0 : -2;
+}
+
+int FileToArray(const std::string& path, std::vector<double>* values, int maxCount) {
+    std::string text;
+    if (ReadWholeFile(path, &text) < 0) return -1;
+    values->clear();
+    const char* p = text.c_str();
+    const char* end = p + text.size();
+    while (static_cast<int>(values->size()) < maxCount) {
+        while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
+        if (p >= end) break;
+        char* next = nullptr;
+        errno = 0;
+        const double v = std::strtod(p, &next);
+        // A token must be a number up to the next white space.
+        if (next == p || (next < end && !std::isspace(static_cast<unsigned char>(*next))))
+            return -2;
+        values->push_back(v);
+        p = next;
+    }
+    return static_cast<int>(values->size());
+}
+
+bool IsDirectoryWritable(const std::string& dir) {
+    QTemporaryFile probe(Q(dir) + QStringLiteral("/.write-probe-XXXXXX"));
+    return probe.open();
+}
+
+std::string UserConfigDir() {
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (dir.isEmpty()) return {};
+    QDir().mkpath(dir);
+    return QDir::toNativeSeparators(dir).toStdString();
+}
+
+namespace lt::testing {
+
+void SetProjectDirForTests(const std::string& dir) {
+    ProjectDirOverride() = dir;
+}
+
+}  // namespace lt::testing

@@ -1,0 +1,101 @@
+#include "platform/panel_loader.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QSpinBox>
+#include <QUiLoader>
+#include <limits>
+
+#include "platform/callbacks.h"
+#include "platform/graph_control.h"
+#include "platform/panel_registry.h"
+#include "platform/ui.h"
+
+namespace lt::platform {
+
+namespace {
+
+// A plain loader silently gives a bare QWidget for the promoted graph class.
+class PanelUiLoader : public QUiLoader {
+  public:
+    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
+        if (className == QLatin1String("GraphControl")) {
+            auto* graph = new GraphControl(parent);
+            graph->setObjectName(name);
+            return graph;
+        }
+        return QUiLoader::createWidget(className, parent, name);
+    }
+};
+
+// Item i of a ring stands for the i-th number of `itemValues` (its index without one).
+void PrepareRing(QComboBox* ring) {
+    const QStringList values =
+        ring->property("itemValues").toString().split(',', Qt::SkipEmptyParts);
+    for (int i = 0; i < ring->count(); ++i) {
+        bool ok = false;
+        const int value = i < values.size() ? values[i].trimmed().toInt(&ok) : 0;
+        if (!ring->itemData(i).isValid() || ok) ring->setItemData(i, ok ? value : i);
+    }
+}
+
+// Designer's default range (0..99) would clip indicators; ranges come from properties.
+void PrepareSpinBox(QAbstractSpinBox* spin) {
+    const QVariant min = spin->property("minValue"), max = spin->property("maxValue");
+    const QVariant precision = spin->property("precision");
+    if (auto* box = qobject_cast<QDoubleSpinBox*>(spin)) {
+        if (precision.isValid()) box->setDecimals(precision.toInt());
+        if (min.isValid()) box->setMinimum(min.toDouble());
+        if (max.isValid()) box->setMaximum(max.toDouble());
+        if (spin->isReadOnly() && !min.isValid() && !max.isValid()) box->setRange(-1e12, 1e12);
+    } else if (auto* box = qobject_cast<QSpinBox*>(spin)) {
+        if (min.isValid()) box->setMinimum(min.toInt());
+        if (max.isValid()) box->setMaximum(max.toInt());
+        if (spin->isReadOnly() && !min.isValid() && !max.isValid())
+            box->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    }
+}
+
+void PrepareControl(QWidget* control) {
+    const QSignalBlocker blocker(control);
+    if (auto* ring = qobject_cast<QComboBox*>(control); ring && !ring->isEditable())
+        PrepareRing(ring);
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(control)) PrepareSpinBox(spin);
+}
+
+}  // namespace
+
+QWidget* BuildPanelWidget(QIODevice* uiFile, QString* error) {
+    PanelUiLoader loader;
+    QWidget* root = loader.load(uiFile);
+    if (!root && error) *error = loader.errorString();
+    return root;
+}
+
+int InstallPanel(QWidget* root, int parentPanel, int resourceId) {
+    QWidget* parentRoot = nullptr;
+    if (parentPanel != 0) {
+        const Panel* parent = FindPanel(parentPanel);
+        if (!parent) return UIE_BAD_HANDLE;
+        parentRoot = parent->root;
+    }
+    root->hide();
+    const int handle = AddPanel(root, resourceId, parentPanel);
+    for (GraphControl* graph : root->findChildren<GraphControl*>())
+        graph->configureFromProperties();
+    for (const auto& [id, widget] : FindPanel(handle)->controls) {
+        PrepareControl(widget);
+        if (!widget->property("callback").toString().isEmpty()) ConnectControlEvents(widget);
+    }
+    if (parentRoot) {
+        const QPoint pos = root->pos();
+        root->setParent(parentRoot);
+        root->move(pos);
+    } else {
+        WatchPanelClose(root);
+    }
+    return handle;
+}
+
+}  // namespace lt::platform
