@@ -1,0 +1,29 @@
+#include "display/mode_controls.h"
+
+#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "link/com232.h"
+#include "platform/runtime.h"
+
+void ShowModeGraph(int graph) {
+    for (int g : {MAIN_RollGraph, MAIN_VideoGraph, MAIN_DataGraph})
+        if (g != graph) SetCtrlAttribute(panelMain, g, ATTR_VISIBLE, 0);
+    SetCtrlAttribute(panelMain, graph, ATTR_VISIBLE, 1);
+}
+
+void SetModeButtonsDimmed(int dimmed, bool withTeach) {
+    for (int button : {MAIN_BTNRun, MAIN_BTNVideo, MAIN_BTNData})
+        SetCtrlAttribute(panelMain, button, ATTR_DIMMED, dimmed);
+    if (withTeach) SetCtrlAttribute(panelPara2, PARA2_ButtonTeach, ATTR_DIMMED, dimmed);
+}
+
+void SelectRamTarget() {
+    SetCtrlVal(panelMain, MAIN_RBTRam, 1);
+    transferTarget = 1;
+    SetCtrlVal(panelMain, MAIN_RBTEeprom, 0);
+    SetCtrlVal(panelMain, MAIN_RBTFile, 0);
+}
+
+bool MeasurementFrameReceived() {
+    const int kind = (rxBuffer[2] << 8) | rxBuffer[3];
+    return frameReceived == 1 && replyFlag == REPLY_MEASUREMENT && kind == CMD_MEASUREMENT;
+}

@@ -1,0 +1,14 @@
+// Controls shared by the measuring modes: which graph is in front, the mode buttons,
+// the parameter target.
+#pragma once
+
+// Shows `graph` (MAIN_RollGraph, MAIN_VideoGraph or MAIN_DataGraph) and hides the other
+// two; they share one place on the main panel.
+void ShowModeGraph(int graph);
+// Dims or undims RUN, VIDEO and DATA, and with `withTeach` the teach button too.
+void SetModeButtonsDimmed(int dimmed, bool withTeach);
+// Parameter transfers go to RAM while a mode runs: RAM radio on, the others off.
+void SelectRamTarget();
+// True when the frame the receive handler decoded last is a measurement frame (reply
+// kind 8), i.e. replyWords holds a measurement.
+bool MeasurementFrameReceived();

@@ -1,0 +1,138 @@
+// RUN: measurement requests and replies strictly in turn, each reply shown at once.
+#include <span>
+
+#include "app/help_texts.h"
+#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "display/gui.h"
+#include "display/mode_controls.h"
+#include "display/run_parameters.h"
+#include "link/com232.h"
+#include "params/parameter_set.h"
+#include "platform/runtime.h"
+
+uint64_t runCycleCount = 0;
+
+namespace {
+
+// The next request carries the current PARA0.
+void SendMeasurementRequest() {
+    PackParameterBlock(0);
+    commandWord = CMD_MEASUREMENT;
+    argumentWord = 0;
+    BuildCommandFrame(CMD_MEASUREMENT, 0, std::span<const uint16_t>(replyWords, kPayloadWordCount));
+    replyFlag = REPLY_NONE;
+    ComWrt(comPort, txFrame, kFrameSize);
+    ++runCycleCount;
+}
+
+void ShowMeasurement() {
+    if (ClLayoutInUse()) {
+        UpdateIndicatorsCl();
+        UpdateRollGraphCl();
+    } else {
+        UpdateIndicatorsStandard();
+        UpdateRollGraphStandard();
+    }
+}
+
+}  // namespace
+
+void RunMode() {
+    ShowModeGraph(MAIN_RollGraph);
+    SetCtrlAttribute(panelMain, MAIN_ZoomToggle, ATTR_VISIBLE, 1);
+    SetModeButtonsDimmed(1, false);
+    SelectRamTarget();
+
+    stopRequest = 0;
+    frameReceived = 0;
+    replyFlag = REPLY_NONE;
+    double t0 = Timer();
+    LineCheck();  // its request is the first; on a time-out it has set stopRequest
+
+    for (;;) {
+        // Only a measurement frame is shown: another operation's reply, or a frame that
+        // came in misaligned, would draw a point that was never measured.
+        const bool measured = MeasurementFrameReceived();
+        const bool received = frameReceived == 1;
+        if (measured) DecodeMeasurement();
+        if (received) frameReceived = 0;
+        if (received || replyFlag == REPLY_MEASUREMENT) {
+            FlushInQ(comPort);
+            FlushOutQ(comPort);
+        }
+        // The next request goes out before the drawing, so that the line carries it while
+        // the panel is updated; the sensor sees the same frame either way.
+        if (replyFlag == REPLY_MEASUREMENT) {
+            SendMeasurementRequest();
+            t0 = Timer();
+        }
+        if (measured) ShowMeasurement();
+        if (Timer() - t0 > kReplyTimeout) {
+            SetStatus("Timeout RS232-Line!");
+            stopRequest = 1;
+            break;
+        }
+        ProcessSystemEvents();
+        if (stopRequest) break;
+    }
+
+    EndMode();
+    replyFlag = REPLY_NONE;
+    frameReceived = 0;
+    FlushInQ(comPort);
+    FlushOutQ(comPort);
+}
+
+void EndMode() {
+    stopRequest = 1;
+    SetModeButtonsDimmed(0, true);
+    SetCtrlAttribute(panelMain, MAIN_BTNData, ATTR_VISIBLE, DataButtonOffered() ? 1 : 0);
+}
+
+int CC_BTNRun(int panel, int control, int event) {
+    switch (event) {
+        case EVENT_LEFT_CLICK:
+            SendDummyFrame(comPort);
+            break;
+        case EVENT_COMMIT:
+            RunMode();
+            break;
+        case EVENT_RIGHT_CLICK:
+            ShowHelp(panel, control);
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+int CC_BTNStop(int panel, int control, int event) {
+    switch (event) {
+        case EVENT_COMMIT:
+            stopRequest = 1;
+            EndMode();
+            break;
+        case EVENT_LEFT_CLICK:
+        case EVENT_KEYPRESS:
+            stopRequest = 1;
+            if (Rs232ModeIsTwo()) SendDummyFrame(comPort);
+            break;
+        case EVENT_RIGHT_CLICK:
+            ShowHelp(panel, control);
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+// The toggle's value is read by the roll graph on every point.
+int CC_TOGGButtonZoom(int panel, int control, int event) {
+    if (event == EVENT_RIGHT_CLICK) ShowHelp(panel, control);
+    return 0;
+}
+
+int CC_GRAPHRaw(int panel, int control, int event) {
+    if (event == EVENT_RIGHT_CLICK) ShowHelp(panel, control);
+    return 0;
+}

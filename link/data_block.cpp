@@ -1,0 +1,83 @@
+// Block transfer of 64-word data: one command-9 request, 128 raw bytes back.
+#include "link/data_block.h"
+
+#include <algorithm>
+
+#include "link/com232.h"
+#include "platform/runtime.h"
+
+uint16_t dataBlockBuffer[kDataBufferWords];
+
+namespace {
+
+const char* WaitingText(uint16_t offset) {
+    switch (offset) {
+        case 0:
+            return "Waiting for Data[64] Block 0 ...";
+        case 64:
+            return "Waiting for Data[64] Block 1 ...";
+        case 128:
+            return "Waiting for Data[64] Block 2 ...";
+        case 192:
+            return "Waiting for Data[64] Block 3 ...";
+        default:
+            return "Waiting for Data[64] Block x ...";
+    }
+}
+
+}  // namespace
+
+int32_t ReadDataBlock(uint16_t offset, uint16_t source) {
+    // A block past word 192 would run off the end of the buffer.
+    if (offset > kLastBlockOffset) return 0;
+
+    commandWord = CMD_READ_BLOCK;
+    argumentWord = offset;
+    FlushOutQ(comPort);
+    FlushInQ(comPort);
+    const uint16_t payload[kPayloadWordCount] = {source};
+    BuildCommandFrame(CMD_READ_BLOCK, offset, payload);
+    ComWrt(comPort, txFrame, kFrameSize);
+    SetStatus(WaitingText(offset));
+
+    const double start = Timer();
+    bool timedOut = false;
+    int waiting = 0;
+    do {
+        ProcessSystemEvents();
+        waiting = std::max(GetInQLen(comPort), 0);
+        if (Timer() - start > kReplyTimeout) {
+            timedOut = true;
+            break;
+        }
+    } while (waiting < kDataBlockBytes);
+
+    waiting = std::min(waiting, kLinkBufferSize);
+    const int read = waiting > 0 ? std::max(ComRd(comPort, rxBuffer, waiting), 0) : 0;
+
+    int32_t result = 0;
+    if (read == kDataBlockBytes) {
+        statusText = "Data[64] block received!";
+        for (int i = 0; i < kDataBlockWords; ++i)
+            dataBlockBuffer[offset + i] =
+                static_cast<uint16_t>((rxBuffer[2 * i] << 8) | rxBuffer[2 * i + 1]);
+        result = 1;
+    } else if (timedOut) {
+        statusText = "Timeout-RS-232 while reading 64 data-words!";
+    } else {
+        statusText = "More than 64 data-words !";
+    }
+    ShowStatus();
+    return result;
+}
+
+int32_t ReadDataBlocks(uint16_t source) {
+    RemoveReceiveHandler(comPort);
+    FlushInQ(comPort);
+    FlushOutQ(comPort);
+    int32_t ok = 1;
+    for (uint16_t offset = 0; ok == 1 && offset <= kLastBlockOffset; offset += kDataBlockWords)
+        ok = ReadDataBlock(offset, source);
+    InstallReceiveHandler(comPort);
+    return ok;
+}
