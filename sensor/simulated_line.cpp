@@ -154,6 +154,10 @@ void SimulatedLine::setPcBaud(long baud) {
     if (baud > 0) impl_->pcBaud = baud;
 }
 
+long SimulatedLine::pcBaud() const {
+    return impl_->pcBaud;
+}
+
 long SimulatedLine::sensorBaud() const {
     return impl_->pendingBaud != 0 ? impl_->pendingBaud : impl_->baud;
 }

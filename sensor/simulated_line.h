@@ -37,6 +37,7 @@ public:
     // command 190 (and starts at 19200 unless configured otherwise).
     void setPcBaud(long baud);
     long sensorBaud() const;
+    long pcBaud() const;
 
     // Bytes the PC wrote at time `now`.
     void pcWrite(const uint8_t* data, size_t count, double now);
