@@ -25,7 +25,7 @@ struct FaultSwitches {
 };
 
 class SimulatedLine {
-public:
+  public:
     SimulatedLine();
     explicit SimulatedLine(const SensorConfig& config);
     ~SimulatedLine();
@@ -53,7 +53,7 @@ public:
     // Forgets every byte in flight in both directions.
     void flush();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
