@@ -1,0 +1,292 @@
+// The six panels load from the built resource file; every control id of the resource's
+// include file names exactly one widget of the kind the logic expects; every callback a
+// panel names is one the logic provides, and every one the logic provides is on a panel.
+#include <gtest/gtest.h>
+
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QSlider>
+#include <QSpinBox>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "platform/control_ids.h"
+#include "platform/qt_access.h"
+#include "platform/ui.h"
+
+namespace {
+
+struct ControlEntry {
+    int resourceId;
+    int id;
+    const char* name;
+    const char* kind;
+};
+
+#define LT_CONTROL_ENTRY(PANEL, Name, Kind) {PANEL, PANEL##_##Name, #Name, #Kind},
+#define LT_PANEL_ENTRIES(PANEL, LIST) LIST(LT_CONTROL_ENTRY)
+const ControlEntry kControls[] = {LT_PANELS(LT_PANEL_ENTRIES)};
+#undef LT_PANEL_ENTRIES
+#undef LT_CONTROL_ENTRY
+
+struct PanelEntry {
+    int resourceId;
+    const char* name;
+};
+const PanelEntry kPanels[] = {{CALIB, "CALIB"}, {CONNECT, "CONNECT"}, {MAIN, "MAIN"},
+                              {PARA1, "PARA1"}, {PARA2, "PARA2"},     {RECORDER, "RECORDER"}};
+
+// The callbacks the panels may name: the logic's control and panel callbacks.
+std::vector<std::string> NamedCallbacks() {
+    return {
+        "CC_PANEL",
+        // main panel
+        "CC_BTNRun",
+        "CC_BTNStop",
+        "CC_BTNVideo",
+        "CC_BTNData",
+        "CC_BTNSend",
+        "CC_BTNGet",
+        "CC_RBTRam",
+        "CC_RBTEeprom",
+        "CC_RBTFile",
+        "CC_ButtonReset",
+        "CC_TOGGButtonZoom",
+        "CC_GRAPHRaw",
+        "CC_GRAPHVideo",
+        "CC_GRAPHData",
+        "CC_NEDITEdgeLeft",
+        "CC_NEDITEdgeRight",
+        "CC_TOGGBTNConnect",
+        "CC_TOGGBTN_Para1",
+        "CC_TOGGBTN_Para2",
+        "CC_TOGGBTN_Recorder",
+        "CC_TOGGBTN_Calib",
+        "CC_HelpText1",
+        "CC_HelpText2",
+        // Para1, Para2, Calib
+        "CC_DROPevalmode",
+        "CC_DROPhardware",
+        "CC_DROPpolarity",
+        "CC_DROPaverage",
+        "CC_DROPanaMode",
+        "CC_DROPzoomMode",
+        "CC_NEDITToleranceUP",
+        "CC_NEDITToleranceLO",
+        "CC_DROPtrigmode",
+        "CC_DROPpowermode",
+        "CC_SLIDEpower",
+        "CC_SLIDEVideoThreshold",
+        "CC_NUMTriggThreshold",
+        "CC_NEDITTeach",
+        "CC_ButtonTeach",
+        "CC_BINSWopmode",
+        "WriteXFLASH",
+        "ReadXFLASH",
+        // Recorder
+        "CC_PICBTNrecfile",
+        "CC_CBTNStartRecord",
+        "CC_PICBTNStopRecord",
+        "CC_DROPrs232mode",
+        "CC_NUMsample",
+        "CC_NUMinctime",
+        // Connect popup
+        "CC_DROPCommType",
+        "CC_NUMrs232comport",
+        "CC_DROPBaudRate",
+        "CC_EDITIpAdress",
+        "CC_CBTNTryToConnect",
+        "CC_CBTNAcceptComSetting",
+        "CC_CBTNDiscardComSetting",
+        "CC_CBTNChangeBaudRate",
+        "CC_HelpText3",
+    };
+}
+
+bool IsGraph(QWidget* w, const char* graphKind) {
+    return w->inherits("GraphControl") && w->property("graphKind").toString() == graphKind;
+}
+
+bool IsRing(QWidget* w) {
+    auto* ring = qobject_cast<QComboBox*>(w);
+    if (!ring || ring->isEditable() || ring->count() == 0) return false;
+    const QStringList values = ring->property("itemValues").toString().split(',');
+    if (values.size() != ring->count()) return false;
+    QSet<int> seen;
+    for (int i = 0; i < ring->count(); ++i) {
+        bool ok = false;
+        const int value = values[i].toInt(&ok);
+        if (!ok || seen.contains(value) || ring->itemData(i).toInt() != value) return false;
+        seen.insert(value);
+    }
+    return true;
+}
+
+bool IsIndicator(QWidget* w) {
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->isReadOnly();
+    auto* spin = qobject_cast<QDoubleSpinBox*>(w);
+    return spin && spin->isReadOnly() && spin->buttonSymbols() == QAbstractSpinBox::NoButtons;
+}
+
+// What each Kind of the include file requires of its widget.
+const std::map<std::string, std::function<bool(QWidget*)>>& KindChecks() {
+    static const std::map<std::string, std::function<bool(QWidget*)>> checks = {
+        {"Button",
+         [](QWidget* w) {
+             auto* b = qobject_cast<QPushButton*>(w);
+             return b && !b->isCheckable();
+         }},
+        {"Toggle",
+         [](QWidget* w) {
+             auto* b = qobject_cast<QPushButton*>(w);
+             return b && b->isCheckable();
+         }},
+        {"Switch", [](QWidget* w) { return qobject_cast<QCheckBox*>(w) != nullptr; }},
+        {"Radio",
+         [](QWidget* w) {
+             auto* r = qobject_cast<QRadioButton*>(w);
+             return r && !r->autoExclusive();
+         }},
+        {"Ring", IsRing},
+        {"Numeric",
+         [](QWidget* w) {
+             auto* spin = qobject_cast<QAbstractSpinBox*>(w);
+             return spin && !spin->isReadOnly() &&
+                    (qobject_cast<QSpinBox*>(w) || qobject_cast<QDoubleSpinBox*>(w));
+         }},
+        {"Indicator", IsIndicator},
+        {"Slider", [](QWidget* w) { return qobject_cast<QSlider*>(w) != nullptr; }},
+        {"Text",
+         [](QWidget* w) {
+             auto* e = qobject_cast<QLineEdit*>(w);
+             return e && !e->isReadOnly();
+         }},
+        {"TextBox",
+         [](QWidget* w) {
+             auto* t = qobject_cast<QPlainTextEdit*>(w);
+             return t && t->isReadOnly();
+         }},
+        {"Combo",
+         [](QWidget* w) {
+             auto* c = qobject_cast<QComboBox*>(w);
+             return c && c->isEditable();
+         }},
+        {"Graph", [](QWidget* w) { return IsGraph(w, "xy"); }},
+        {"StripChart",
+         [](QWidget* w) {
+             return IsGraph(w, "strip") && w->property("numTraces").toInt() > 0 &&
+                    w->property("pointsPerScreen").toInt() > 0;
+         }},
+        {"Picture", [](QWidget* w) { return qobject_cast<QLabel*>(w) != nullptr; }},
+        {"Label", [](QWidget* w) { return qobject_cast<QLabel*>(w) != nullptr; }},
+        {"Progress", [](QWidget* w) { return qobject_cast<QProgressBar*>(w) != nullptr; }},
+    };
+    return checks;
+}
+
+class PanelsLoad : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        RegisterPanelControlIds();
+        SetResourceDir(LT_BINARY_DIR);
+        for (const auto& panel : kPanels)
+            handles_[panel.resourceId] = LoadPanel(0, kPanelResourceFile, panel.resourceId);
+    }
+
+    static void TearDownTestSuite() {
+        for (const auto& [resourceId, handle] : handles_)
+            if (handle > 0) DiscardPanel(handle);
+        handles_.clear();
+    }
+
+    static int Handle(int resourceId) { return handles_.at(resourceId); }
+
+    static std::map<int, int> handles_;
+};
+
+std::map<int, int> PanelsLoad::handles_;
+
+TEST_F(PanelsLoad, EveryPanelLoadsWithItsNameAndResourceId) {
+    for (const auto& panel : kPanels) {
+        SCOPED_TRACE(panel.name);
+        ASSERT_GT(Handle(panel.resourceId), 0);
+        QWidget* root = PanelWidget(Handle(panel.resourceId));
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->objectName(), panel.name);
+        EXPECT_EQ(root->property("resourceId").toInt(), panel.resourceId);
+        EXPECT_EQ(PanelResourceId(Handle(panel.resourceId)), panel.resourceId);
+    }
+}
+
+TEST_F(PanelsLoad, EveryControlIdNamesOneWidgetOfItsKind) {
+    std::map<int, std::set<int>> idsPerPanel;
+    for (const auto& c : kControls) {
+        SCOPED_TRACE(std::string(c.name) + " (" + c.kind + ")");
+        EXPECT_GE(c.id, 2);
+        EXPECT_TRUE(idsPerPanel[c.resourceId].insert(c.id).second) << "duplicate id";
+        EXPECT_EQ(ControlName(c.resourceId, c.id), c.name);
+
+        QWidget* root = PanelWidget(Handle(c.resourceId));
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->findChildren<QWidget*>(c.name).size(), 1) << "name not unique";
+        QWidget* w = CtrlWidget(Handle(c.resourceId), c.id);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->objectName(), c.name);
+        // Controls are placed in panel coordinates: they sit directly on the panel.
+        EXPECT_EQ(w->parentWidget(), root);
+        ASSERT_EQ(KindChecks().count(c.kind), 1u) << "unknown kind";
+        EXPECT_TRUE(KindChecks().at(c.kind)(w)) << "widget is a " << w->metaObject()->className();
+    }
+}
+
+TEST_F(PanelsLoad, CallbacksAreTheLogicsAndEachIsOnAPanel) {
+    const std::vector<std::string> known = NamedCallbacks();
+    const std::set<std::string> knownSet(known.begin(), known.end());
+    std::set<std::string> used;
+    for (const auto& panel : kPanels) {
+        QWidget* root = PanelWidget(Handle(panel.resourceId));
+        ASSERT_NE(root, nullptr);
+        QList<QWidget*> widgets = root->findChildren<QWidget*>();
+        widgets.prepend(root);
+        for (QWidget* w : widgets) {
+            const std::string callback = w->property("callback").toString().toStdString();
+            if (callback.empty()) continue;
+            SCOPED_TRACE(std::string(panel.name) + "/" + w->objectName().toStdString());
+            EXPECT_TRUE(knownSet.count(callback)) << callback << " is no callback of the logic";
+            EXPECT_TRUE(used.insert(callback).second) << callback << " named twice";
+            // The logic tells controls apart by id: a control with a callback needs one.
+            if (w != root) EXPECT_GT(ControlId(panel.resourceId, w->objectName().toStdString()), 0);
+        }
+    }
+    for (const auto& name : known) EXPECT_TRUE(used.count(name)) << name << " is on no panel";
+}
+
+TEST_F(PanelsLoad, ChildPanelsShareOneSizeAndFitTheMainPanel) {
+    QWidget* main = PanelWidget(Handle(MAIN));
+    ASSERT_NE(main, nullptr);
+    EXPECT_LE(main->width(), 1270);
+    EXPECT_LE(main->height(), 760);
+    const QSize childSize = PanelWidget(Handle(PARA1))->size();
+    for (int id : {PARA1, PARA2, RECORDER, CALIB}) {
+        EXPECT_EQ(PanelWidget(Handle(id))->size(), childSize) << id;
+    }
+    // Child panels sit at top 105, left 8; the Connect popup at 278, 336.
+    EXPECT_TRUE(main->rect().contains(QRect(QPoint(8, 105), childSize)));
+    EXPECT_TRUE(
+        main->rect().contains(QRect(QPoint(336, 278), PanelWidget(Handle(CONNECT))->size())));
+}
+
+}  // namespace
