@@ -1,6 +1,9 @@
 // Every control callback of the program, by the name the panels give it.
 #include "app/T-VEK-LT-RevazA314.h"
+#include "app/help_texts.h"
+#include "app/subpanels.h"
 #include "display/gui.h"
+#include "link/popup.h"
 #include "params/linearisation.h"
 #include "params/parameter_controls.h"
 #include "params/send_get.h"
@@ -57,6 +60,22 @@ const NamedCallback kCallbacks[] = {
     {"CC_NUMinctime", CC_NUMinctime},
     {"WriteXFLASH", WriteXFLASH},
     {"ReadXFLASH", ReadXFLASH},
+    {"CC_TOGGBTNConnect", CC_TOGGBTNConnect},
+    {"CC_DROPCommType", CC_DROPCommType},
+    {"CC_NUMrs232comport", CC_NUMrs232comport},
+    {"CC_DROPBaudRate", CC_DROPBaudRate},
+    {"CC_EDITIpAdress", CC_EDITIpAdress},
+    {"CC_CBTNTryToConnect", CC_CBTNTryToConnect},
+    {"CC_CBTNAcceptComSetting", CC_CBTNAcceptComSetting},
+    {"CC_CBTNDiscardComSetting", CC_CBTNDiscardComSetting},
+    {"CC_CBTNChangeBaudRate", CC_CBTNChangeBaudRate},
+    {"CC_TOGGBTN_Para1", CC_TOGGBTN_Para1},
+    {"CC_TOGGBTN_Para2", CC_TOGGBTN_Para2},
+    {"CC_TOGGBTN_Recorder", CC_TOGGBTN_Recorder},
+    {"CC_TOGGBTN_Calib", CC_TOGGBTN_Calib},
+    {"CC_HelpText1", CC_HelpText1},
+    {"CC_HelpText2", CC_HelpText2},
+    {"CC_HelpText3", CC_HelpText3},
 };
 
 }  // namespace

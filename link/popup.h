@@ -44,7 +44,6 @@ int CC_DROPCommType(int panel, int control, int event);
 int CC_NUMrs232comport(int panel, int control, int event);
 int CC_DROPBaudRate(int panel, int control, int event);
 int CC_EDITIpAdress(int panel, int control, int event);
-int CC_EDITComDevice(int panel, int control, int event);
 int CC_CBTNTryToConnect(int panel, int control, int event);
 int CC_CBTNAcceptComSetting(int panel, int control, int event);
 int CC_CBTNDiscardComSetting(int panel, int control, int event);
