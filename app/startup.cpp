@@ -8,6 +8,7 @@
 #include "display/display_tables.h"
 #include "link/com232.h"
 #include "link/handshake.h"
+#include "link/popup.h"
 #include "params/linearisation.h"
 #include "params/parameter_set.h"
 #include "platform/runtime.h"
@@ -91,6 +92,7 @@ void InitGlobals() {
     GetProjectDir(&dir);
     settingsPath = SettingsFilePath(dir);
     LoadAppSettings(settingsPath);
+    TakeStoredConnection();
 
     recordPath = MakePathname(dir, "RECORD.DAT");
     ResetTextBox(panelRecorder, RECORDER_RecordFileBox, recordPath);
@@ -132,9 +134,11 @@ int RunProgram(const ProgramOptions& options) {
     RegisterAllCallbacks();
     if (!LoadAllPanels()) return -1;
     InitGlobals();
-    ApplyCommandLineDevice(options.simulate ? kSimulatedDevice : options.device);
+    const std::string device = options.simulate ? kSimulatedDevice : options.device;
+    ApplyCommandLineDevice(device);
+    if (!device.empty()) UseSerialConnection();
 
-    if (OpenSensorPort(comPort, baudIndex) == 0) ConnectAndIdentify(comPort);
+    if (OpenConnection() == 0) ConnectAndIdentify(comPort);
     RefreshDependentControls();
     RefreshHelpBoxes();
 

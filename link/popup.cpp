@@ -210,6 +210,24 @@ int32_t OpenConnection() {
     return OpenSensorPort(comPort, baudIndex);
 }
 
+void TakeStoredConnection() {
+    const StoredConnection stored = GetStoredConnection();
+    commType = stored.type == 1 ? 1 : 0;
+    tcpPortText = std::to_string(stored.tcpPort > 0 ? stored.tcpPort : kDefaultTcpPort);
+    // The history's first entry is the address last connected to or accepted.
+    const std::vector<std::string> history = ComboBoxItems(panelConnect, CONNECT_EDITIpAdress);
+    ipAddress = history.empty() ? "" : history.front();
+    SetCtrlVal(panelConnect, CONNECT_DROPCommType, static_cast<int>(commType));
+    SetCtrlVal(panelConnect, CONNECT_EDITIpAdress, ipAddress);
+    SetCtrlVal(panelConnect, CONNECT_TcpPortField, tcpPortText);
+    if (commType == 1) ApplyConnectionDevice();
+}
+
+void UseSerialConnection() {
+    commType = 0;
+    SetCtrlVal(panelConnect, CONNECT_DROPCommType, 0);
+}
+
 void SaveConnectPopupValues() {
     SetSavedValues(ReadPopup());
     triedThisSession = false;
@@ -300,6 +318,8 @@ int CC_CBTNAcceptComSetting(int panel, int control, int event) {
     ApplyConnectionDevice();
     if (commType == 1 && !ipAddress.empty())
         ComboBoxPushFront(panelConnect, CONNECT_EDITIpAdress, ipAddress, kIpHistorySize);
+    const int tcpPort = ParseTcpPort(tcpPortText);
+    SetStoredConnection({commType, tcpPort > 0 ? tcpPort : kDefaultTcpPort});
     SaveAppSettings(settingsPath);
     ClosePopup();
     return 0;

@@ -28,6 +28,12 @@ std::string ConnectionDevice();
 // connect use it.
 int32_t OpenConnection();
 
+// After the settings are loaded: the connection type, TCP port and address the user last
+// accepted go into the popup and become the port's device.
+void TakeStoredConnection();
+// A device chosen outside the popup (the command line) makes the connection serial.
+void UseSerialConnection();
+
 // Copies the popup's type, port number, baud index, device, IP address and TCP port text
 // into the values Discard restores.
 void SaveConnectPopupValues();
