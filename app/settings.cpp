@@ -21,12 +21,13 @@ int32_t HardwareTypeOf(int16_t cls) {
 }
 
 void PutApplicationSection(IniDoc* doc) {
-    int zoom = 0;
+    int zoom = VAL_NO_ZOOM;
     int left = 0;
     int top = 0;
+    GetPanelAttribute(panelMain, ATTR_WINDOW_ZOOM, &zoom);
     GetPanelAttribute(panelMain, ATTR_PANEL_LEFT, &left);
     GetPanelAttribute(panelMain, ATTR_PANEL_TOP, &top);
-    IniDocPutInt(doc, kApplicationSection, "Panel max", zoom);
+    IniDocPutInt(doc, kApplicationSection, "Panel max", zoom == VAL_MAXIMIZE ? 1 : 0);
     IniDocPutInt(doc, kApplicationSection, "Panel pos. x", left);
     IniDocPutInt(doc, kApplicationSection, "Panel pos. y", top);
 }

@@ -45,17 +45,12 @@ bool GetIntIn(const IniDoc* doc, const char* key, int32_t min, int32_t max, int3
     return true;
 }
 
-void SetIpHistory(const std::vector<std::string>& items) {
-    ComboBoxClear(panelConnect, CONNECT_EDITIpAdress);
-    for (const std::string& item : items) ComboBoxAddItem(panelConnect, CONNECT_EDITIpAdress, item);
-}
-
 // The history holds at most kMaxIpHistory entries; a longer list loses its tail.
 std::vector<std::string> TrimmedIpHistory() {
     std::vector<std::string> items = ComboBoxItems(panelConnect, CONNECT_EDITIpAdress);
     if (items.size() > static_cast<size_t>(kMaxIpHistory)) {
         items.resize(kMaxIpHistory);
-        SetIpHistory(items);
+        ComboBoxSetItems(panelConnect, CONNECT_EDITIpAdress, items);
     }
     return items;
 }
@@ -63,7 +58,7 @@ std::vector<std::string> TrimmedIpHistory() {
 void AppendIpHistory(const std::string& entry) {
     std::vector<std::string> items = ComboBoxItems(panelConnect, CONNECT_EDITIpAdress);
     items.push_back(entry);
-    SetIpHistory(items);
+    ComboBoxSetItems(panelConnect, CONNECT_EDITIpAdress, items);
 }
 
 void UseDevice(const std::string& device) {

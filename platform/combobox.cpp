@@ -97,6 +97,16 @@ std::vector<std::string> ComboBoxItems(int panel, int control) {
     return items;
 }
 
+int ComboBoxSetItems(int panel, int control, const std::vector<std::string>& items) {
+    return WithCombo(panel, control, [&](QComboBox* combo) {
+        const QString current = combo->currentText();
+        combo->clear();
+        for (const std::string& item : items) combo->addItem(QString::fromStdString(item));
+        combo->setEditText(current);
+        return 0;
+    });
+}
+
 int ComboBoxClear(int panel, int control) {
     return WithCombo(panel, control, [&](QComboBox* combo) {
         const QString current = combo->currentText();

@@ -12,4 +12,7 @@ int ComboBoxAddItem(int panel, int control, const std::string& text);
 // Puts the text at the top of the list (moving it there when present).
 int ComboBoxPushFront(int panel, int control, const std::string& text, int maxItems);
 std::vector<std::string> ComboBoxItems(int panel, int control);
+// Replaces the list with `items` as they are (repeated and empty entries kept), keeping
+// the text.
+int ComboBoxSetItems(int panel, int control, const std::vector<std::string>& items);
 int ComboBoxClear(int panel, int control);

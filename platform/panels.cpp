@@ -146,6 +146,11 @@ int GetPanelAttribute(int panel, int attribute, int* value) {
             if (!lt::platform::StyleValue(root, lt::platform::StyleSlot::Frame, value))
                 *value = lt::platform::RgbFromColor(root->palette().color(QPalette::Window));
             return 0;
+        case ATTR_WINDOW_ZOOM:
+            *value = root->window()->isMaximized()   ? VAL_MAXIMIZE
+                     : root->window()->isMinimized() ? VAL_MINIMIZE
+                                                     : VAL_NO_ZOOM;
+            return 0;
         default:
             return UIE_BAD_ATTRIBUTE;
     }

@@ -73,9 +73,11 @@ enum PanelAttribute {
     ATTR_PANEL_VISIBLE,
     ATTR_PANEL_TITLE,
     ATTR_PANEL_BGCOLOR,
+    ATTR_WINDOW_ZOOM,  // int: VAL_NO_ZOOM, VAL_MINIMIZE, VAL_MAXIMIZE (read only)
 };
 
 enum { VAL_HOT = 0, VAL_INDICATOR = 1 };
+enum { VAL_NO_ZOOM = 0, VAL_MINIMIZE = 1, VAL_MAXIMIZE = 2 };
 
 // Well-known colours.
 enum : int {
