@@ -189,6 +189,8 @@ int ShowHelp(int panel, int control) {
     SetCtrlAttribute(place.panel, place.control, ATTR_LEFT,
                      left + entry->widths * width + entry->dx);
     SetCtrlAttribute(place.panel, place.control, ATTR_TOP, top + entry->dy);
+    if (entry->box == kPopupBox)
+        SetCtrlAttribute(place.panel, place.control, ATTR_ZPLANE_POSITION, 0);
     int visible = 0;
     GetCtrlAttribute(place.panel, place.control, ATTR_VISIBLE, &visible);
     SetCtrlAttribute(place.panel, place.control, ATTR_VISIBLE, visible ? 0 : 1);

@@ -38,6 +38,8 @@ int MakeBrandLabel(int background, int textColour, const std::string& text, int 
     SetCtrlAttribute(panelMain, id, ATTR_TEXT_BGCOLOR, background);
     SetCtrlAttribute(panelMain, id, ATTR_TEXT_COLOR, textColour);
     SetCtrlAttribute(panelMain, id, ATTR_TEXT_POINT_SIZE, pointSize);
+    // The banner labels carry the build text as their hint.
+    SetCtrlAttribute(panelMain, id, ATTR_TOOLTIP_TEXT, buildText);
     SetCtrlVal(panelMain, id, text);
     return id;
 }

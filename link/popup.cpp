@@ -256,6 +256,9 @@ void RefreshDeviceList() {
     std::string text;
     GetCtrlVal(panelConnect, CONNECT_ComDeviceField, &text);
     ComboBoxClear(panelConnect, CONNECT_ComDeviceField);
+    for (const auto& [device, description] : ListSerialPorts())
+        ComboBoxAddItem(panelConnect, CONNECT_ComDeviceField,
+                        description.empty() ? device : device + " (" + description + ")");
     SetCtrlVal(panelConnect, CONNECT_ComDeviceField, text);
 }
 

@@ -37,8 +37,17 @@ constexpr TcpError kTcpErrors[] = {
     {-20, "InfoNotAvailable"},
 };
 
-constexpr int kTcpInvalidParameter = -9;
 constexpr const char* kTcpPrefix = "tcp:";
+
+// The bridge closed or reset the connection: say so; the port stays closed until the
+// user connects again.
+void OnBridgeLost(int port, void* /*data*/) {
+    CloseCom(port);
+    tcpConnected = 0;
+    stopRequest = 1;
+    SetStatus(TcpErrorText(kTCP_ConnectionClosed), true);
+    MessagePopup("TCP Client", "Server has closed connection!");
+}
 
 int32_t Fail(int code) {
     statusText = TcpErrorText(code);
@@ -79,13 +88,14 @@ int32_t ConnectTcpBridge(int32_t port, int32_t index, const std::string& host,
                          const std::string& portText) {
     DisconnectTcpBridge(port);
     const int tcpPort = ParseTcpPort(portText);
-    if (host.empty() || tcpPort < 0) return Fail(kTcpInvalidParameter);
+    if (host.empty() || tcpPort < 0) return Fail(kTCP_InvalidParameter);
     SetComDevice(port, TcpDeviceName(host, tcpPort));
     SetWaitCursor(1);
     const int32_t result = OpenSensorPort(port, index);
     SetWaitCursor(0);
-    if (result < 0) return Fail(result == kRS232NoPortFound ? -2 : -4);
+    if (result < 0) return Fail(GetComTcpError(port));
     tcpConnected = 1;
+    InstallComLostCallback(port, OnBridgeLost, nullptr);
     SetStatus("TCP connection to " + host + ":" + std::to_string(tcpPort) + " established!", true);
     return 0;
 }

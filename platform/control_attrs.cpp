@@ -121,6 +121,30 @@ bool GetRange(const QWidget* w, int attribute, double* v) {
     return true;
 }
 
+// A control's label (a QLabel whose buddy it is) comes and goes with it.
+void SetVisibleWithLabel(QWidget* w, bool visible) {
+    w->setVisible(visible);
+    if (QWidget* parent = w->parentWidget()) {
+        for (QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->buddy() == w) label->setVisible(visible);
+    }
+}
+
+// Controls stack in their parent's child order, the last in front.
+int ZPlanePosition(const QWidget* w) {
+    const QWidget* parent = w->parentWidget();
+    if (!parent) return 0;
+    int above = 0;
+    bool after = false;
+    for (const QObject* o : parent->children()) {
+        if (o == w)
+            after = true;
+        else if (after && o->isWidgetType())
+            ++above;
+    }
+    return above;
+}
+
 bool IsRangeAttribute(int attribute) {
     return attribute == ATTR_MIN_VALUE || attribute == ATTR_MAX_VALUE ||
            attribute == ATTR_INCR_VALUE;
@@ -143,7 +167,13 @@ int SetIntAttribute(QWidget* w, int attribute, int value) {
             w->setEnabled(value == 0);
             return 0;
         case ATTR_VISIBLE:
-            w->setVisible(value != 0);
+            SetVisibleWithLabel(w, value != 0);
+            return 0;
+        case ATTR_ZPLANE_POSITION:
+            if (value == 0)
+                w->raise();
+            else
+                w->lower();
             return 0;
         case ATTR_TOP:
             lt::platform::MoveInPanel(w, value, rect.left());
@@ -208,6 +238,9 @@ int GetIntAttribute(const QWidget* w, int attribute, int* value) {
             *value =
                 w->property(lt::platform::kIndicatorProperty).toBool() ? VAL_INDICATOR : VAL_HOT;
             return 0;
+        case ATTR_ZPLANE_POSITION:
+            *value = ZPlanePosition(w);
+            return 0;
         default:
             break;
     }
@@ -255,6 +288,10 @@ int SetCtrlAttribute(int panel, int control, int attribute, const std::string& v
         if (auto* graph = qobject_cast<GraphControl*>(w);
             graph && graph->setAttribute(attribute, text))
             return 0;
+        if (attribute == ATTR_TOOLTIP_TEXT) {
+            w->setToolTip(text);
+            return 0;
+        }
         if (attribute != ATTR_LABEL_TEXT) return UIE_BAD_ATTRIBUTE;
         SetLabel(w, text);
         return 0;
@@ -283,6 +320,10 @@ int GetCtrlAttribute(int panel, int control, int attribute, std::string* value) 
         if (auto* graph = qobject_cast<GraphControl*>(w);
             graph && graph->attribute(attribute, &text)) {
             *value = text.toStdString();
+            return 0;
+        }
+        if (attribute == ATTR_TOOLTIP_TEXT) {
+            *value = w->toolTip().toStdString();
             return 0;
         }
         if (attribute != ATTR_LABEL_TEXT) return UIE_BAD_ATTRIBUTE;

@@ -1,5 +1,6 @@
 // Ports on serial devices (QSerialPort).
 #include <QSerialPort>
+#include <QSerialPortInfo>
 
 #include "platform/ports.h"
 #include "platform/rs232.h"
@@ -138,3 +139,10 @@ OpenResult OpenSerialBackend(int port, const std::string& device, const LineSett
 }
 
 }  // namespace lt::platform
+
+std::vector<std::pair<std::string, std::string>> ListSerialPorts() {
+    std::vector<std::pair<std::string, std::string>> ports;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        ports.emplace_back(info.systemLocation().toStdString(), info.description().toStdString());
+    return ports;
+}

@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/ports.h"
 #include "platform/rs232.h"
+#include "platform/tcp.h"
 
 namespace lt::platform {
 
@@ -21,8 +22,10 @@ class TcpBackend : public PortBackend {
                       static_cast<size_t>(bytes.size()));
         });
         QObject::connect(socket_, &QTcpSocket::disconnected, socket_, [this, port] {
-            PortLost(port, socket_->peerName().toStdString() + ':' +
-                               std::to_string(socket_->peerPort()) + " closed the connection");
+            PortLost(port,
+                     socket_->peerName().toStdString() + ':' + std::to_string(socket_->peerPort()) +
+                         " closed the connection",
+                     kTCP_ConnectionClosed);
         });
     }
 
@@ -45,6 +48,21 @@ class TcpBackend : public PortBackend {
     QTcpSocket* socket_;
 };
 
+// The TCP error code a failed connection attempt stands for.
+int TcpErrorOf(const QTcpSocket& socket) {
+    if (socket.state() != QAbstractSocket::UnconnectedState) return kTCP_TimeOutErr;
+    switch (socket.error()) {
+        case QAbstractSocket::ConnectionRefusedError:
+            return kTCP_FailedToConnect;
+        case QAbstractSocket::SocketTimeoutError:
+            return kTCP_TimeOutErr;
+        case QAbstractSocket::RemoteHostClosedError:
+            return kTCP_ConnectionClosed;
+        default:
+            return kTCP_UnableToEstablishConnection;
+    }
+}
+
 }  // namespace
 
 OpenResult OpenTcpBackend(int port, const std::string& hostAndPort, const LineSettings& /*line*/) {
@@ -56,6 +74,7 @@ OpenResult OpenTcpBackend(int port, const std::string& hostAndPort, const LineSe
                             : QString::fromStdString(hostAndPort.substr(colon + 1)).toInt(&ok);
     if (!ok || tcpPort < 1 || tcpPort > 65535 || colon == 0) {
         result.error = kRS232InvalidParameter;
+        result.tcpError = kTCP_InvalidParameter;
         result.detail = "tcp:" + hostAndPort + ": expected tcp:HOST:PORT";
         return result;
     }
@@ -71,6 +90,7 @@ OpenResult OpenTcpBackend(int port, const std::string& hostAndPort, const LineSe
     if (socket->state() != QAbstractSocket::ConnectedState) {
         const bool unknownHost = socket->error() == QAbstractSocket::HostNotFoundError;
         result.error = unknownHost ? kRS232NoPortFound : kRS232CannotOpenPort;
+        result.tcpError = TcpErrorOf(*socket);
         result.detail = "tcp:" + hostAndPort + ": " +
                         (socket->state() == QAbstractSocket::UnconnectedState
                              ? socket->errorString().toStdString()

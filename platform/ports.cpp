@@ -34,6 +34,9 @@ struct Port {
     unsigned long consumed = 0;  // reads and flushes, to see whether a callback read
     std::string device;          // chosen by SetComDevice
     std::string errorDetail;
+    int tcpError = 0;
+    ComLostCallbackPtr lostCallback = nullptr;
+    void* lostData = nullptr;
 };
 
 // Entries are never erased, so pointers to them stay valid across callbacks.
@@ -123,12 +126,23 @@ void PortInput(int port, const uint8_t* data, size_t count) {
     ScheduleNotify(port);
 }
 
-void PortLost(int port, const std::string& reason) {
+void PortLost(int port, const std::string& reason, int tcpError) {
     Port* p = OpenPort(port);
-    if (!p) return;
+    if (!p || p->lost) return;
     p->lost = true;
     p->errorDetail = reason;
+    p->tcpError = tcpError;
     NoteActivity();
+    // Told from the event loop, not from inside the device's own signal.
+    if (p->lostCallback && QCoreApplication::instance()) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [port] {
+            Port* lost = OpenPort(port);
+            if (!lost || !lost->lost || !lost->lostCallback) return;
+            const ComLostCallbackPtr callback = lost->lostCallback;
+            lost->lostCallback = nullptr;
+            callback(port, lost->lostData);
+        });
+    }
 }
 
 void DeliverSimulatedInput(double now) {
@@ -186,6 +200,8 @@ int OpenComConfig(int port, const std::string& deviceName, long baudRate, int pa
     else
         opened = lt::platform::OpenSerialBackend(port, device, line);
     Port& p = lt::platform::Ports()[port];
+    p.tcpError = opened.tcpError;
+    p.lostCallback = nullptr;
     if (!opened.backend) {
         p.errorDetail = opened.detail;
         return opened.error < 0 ? opened.error : kRS232UnknownSysError;
@@ -213,6 +229,7 @@ int CloseCom(int port) {
     p->queue.clear();
     p->callback = nullptr;
     p->notifyMask = 0;
+    p->lostCallback = nullptr;
     return 0;
 }
 
@@ -290,6 +307,19 @@ int InstallComCallback(int port, int eventMask, int notifyCount, int /*eventChar
     });
     if (rc == 0) lt::platform::ScheduleNotify(port);
     return rc;
+}
+
+int GetComTcpError(int port) {
+    const auto it = lt::platform::Ports().find(port);
+    return it == lt::platform::Ports().end() ? 0 : it->second.tcpError;
+}
+
+int InstallComLostCallback(int port, ComLostCallbackPtr callback, void* data) {
+    Port* p = lt::platform::OpenPort(port);
+    if (!p) return port < 1 || port > 255 ? kRS232InvalidPortNum : kRS232PortNotOpen;
+    p->lostCallback = callback;
+    p->lostData = data;
+    return 0;
 }
 
 std::string GetComErrorDetail(int port) {

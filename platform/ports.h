@@ -39,6 +39,7 @@ struct OpenResult {
     std::unique_ptr<PortBackend> backend;
     int error = 0;
     std::string detail;
+    int tcpError = 0;  // tcp.h code, for a TCP bridge
 };
 
 OpenResult OpenSerialBackend(int port, const std::string& device, const LineSettings& line);
@@ -48,7 +49,7 @@ OpenResult OpenSimulatedBackend(int port, const LineSettings& line);
 // Called by the backends: bytes arrived; the device went away (port unusable until
 // closed and opened again).
 void PortInput(int port, const uint8_t* data, size_t count);
-void PortLost(int port, const std::string& reason);
+void PortLost(int port, const std::string& reason, int tcpError = 0);
 
 // Called by the clock.
 void DeliverSimulatedInput(double now);

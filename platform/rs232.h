@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // Error codes of the port operations (negative results).
 enum {
@@ -50,3 +52,16 @@ int InstallComCallback(int port, int eventMask, int notifyCount, int eventChar,
                        ComCallbackPtr callback, void* data);
 // Last error text of the port (for messages beyond the code), e.g. the OS reason.
 std::string GetComErrorDetail(int port);
+
+// TCP error code (tcp.h) of the last failed opening or loss of a port on a TCP bridge;
+// 0 when there was none.
+int GetComTcpError(int port);
+// The callback runs once, from the event loop, when the port's device goes away (a TCP
+// bridge closes or resets the connection, an adapter is unplugged); the port stays
+// unusable until it is closed and opened again. Opening or closing the port removes it.
+using ComLostCallbackPtr = void (*)(int port, void* data);
+int InstallComLostCallback(int port, ComLostCallbackPtr callback, void* data);
+
+// The serial ports found now: device name (a path on Linux, COMn on Windows) and the
+// description of the adapter. Pseudo-terminals are not found; they are opened by path.
+std::vector<std::pair<std::string, std::string>> ListSerialPorts();

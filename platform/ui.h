@@ -53,6 +53,9 @@ enum CtrlAttribute {
     ATTR_YAXIS_VISIBLE,      // int 0/1
     ATTR_XPRECISION,         // int
     ATTR_YPRECISION,         // int
+    // stacking and hints
+    ATTR_ZPLANE_POSITION,  // int: 0 is in front of every other control of the panel
+    ATTR_TOOLTIP_TEXT,     // string shown while the pointer rests on the control
 };
 
 // Trace attributes of a strip chart, and plot attributes.
