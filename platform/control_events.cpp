@@ -20,6 +20,8 @@ namespace {
 
 // A spin box whose value changes while this is set is being typed into.
 constexpr const char* kTypingProperty = "lt_typing";
+// Value of a spin box when Enter was pressed: Enter re-emits it unchanged.
+constexpr const char* kEnterValueProperty = "lt_enter_value";
 constexpr const char* kDirtyProperty = "lt_dirty";
 constexpr const char* kReturnProperty = "lt_return";
 constexpr const char* kCommitPendingProperty = "lt_commit_pending";
@@ -32,6 +34,22 @@ QWidget* ControlOf(QObject* object) {
         if (widget->isWindow()) return nullptr;
     }
     return nullptr;
+}
+
+double SpinValue(const QAbstractSpinBox* spin) {
+    if (auto* box = qobject_cast<const QDoubleSpinBox*>(spin)) return box->value();
+    if (auto* box = qobject_cast<const QSpinBox*>(spin)) return box->value();
+    return 0.0;
+}
+
+// Sets a property for the handling of the current event only.
+void SetForThisEvent(QWidget* widget, const char* name, const QVariant& value) {
+    widget->setProperty(name, value);
+    QTimer::singleShot(0, widget, [widget, name] { widget->setProperty(name, QVariant()); });
+}
+
+bool IsEnterKey(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 bool IsStepKey(int key) {
@@ -86,10 +104,11 @@ class ControlEventFilter : public QObject {
             DeliverControlEvent(control, EVENT_KEYPRESS);
             return false;
         }
-        if (qobject_cast<QAbstractSpinBox*>(control) && !IsStepKey(event->key())) {
-            control->setProperty(kTypingProperty, true);
-            QTimer::singleShot(0, control,
-                               [control] { control->setProperty(kTypingProperty, false); });
+        if (auto* spin = qobject_cast<QAbstractSpinBox*>(control)) {
+            if (IsEnterKey(event->key()))
+                SetForThisEvent(spin, kEnterValueProperty, SpinValue(spin));
+            else if (!IsStepKey(event->key()))
+                SetForThisEvent(spin, kTypingProperty, true);
         }
         return false;
     }
@@ -117,6 +136,8 @@ void ScheduleCommit(QWidget* control) {
 // step (arrows, wheel, keys), which commits at once.
 void ConnectSpinBox(QAbstractSpinBox* spin) {
     const auto changed = [spin] {
+        const QVariant atEnter = spin->property(kEnterValueProperty);
+        if (atEnter.isValid() && atEnter.toDouble() == SpinValue(spin)) return;
         DeliverControlEvent(spin, EVENT_VAL_CHANGED);
         if (spin->property(kTypingProperty).toBool()) {
             spin->setProperty(kDirtyProperty, true);

@@ -85,6 +85,17 @@ bool GetText(const QWidget* w, QString* text) {
     return true;
 }
 
+// A slider's value readout (a label of the panel naming the slider in its property
+// "valueOf") shows values set here too; the user's moves reach it by the panel's own
+// signal connection, which the signal blocker below holds back.
+void ShowSliderReadout(const QAbstractSlider* slider) {
+    QWidget* parent = slider->parentWidget();
+    if (!parent) return;
+    for (QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->property("valueOf").toString() == slider->objectName())
+            label->setNum(slider->value());
+}
+
 int SetNumber(QWidget* w, double v, bool integral) {
     const QSignalBlocker blocker(w);
     if (auto* box = qobject_cast<QDoubleSpinBox*>(w)) {
@@ -93,6 +104,7 @@ int SetNumber(QWidget* w, double v, bool integral) {
         box->setValue(Rounded(v));
     } else if (auto* slider = qobject_cast<QAbstractSlider*>(w)) {
         slider->setValue(Rounded(v));
+        ShowSliderReadout(slider);
     } else if (auto* bar = qobject_cast<QProgressBar*>(w)) {
         bar->setValue(Rounded(v));
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {

@@ -85,7 +85,7 @@ int DisplayPanel(int panel) {
     lt::platform::Panel* p = PanelOrNull(panel);
     if (!p) return UIE_BAD_HANDLE;
     p->root->show();
-    p->root->raise();
+    if (!p->root->isWindow()) p->root->raise();
     return 0;
 }
 
@@ -195,8 +195,10 @@ int SetPanelAttribute(int panel, int attribute, const std::string& value) {
 int SetActivePanel(int panel) {
     lt::platform::Panel* p = PanelOrNull(panel);
     if (!p) return UIE_BAD_HANDLE;
-    p->root->raise();
-    if (p->root->isWindow()) p->root->activateWindow();
+    if (p->root->isWindow())
+        p->root->activateWindow();
+    else
+        p->root->raise();
     return 0;
 }
 

@@ -1,0 +1,405 @@
+// The runtime's panels and controls: values without callbacks, user input as event
+// numbers, rings, attributes, the close button, child panels, the combo box.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <utility>
+#include <vector>
+
+#include "platform/combobox.h"
+#include "platform/control_ids.h"
+#include "platform/graph.h"
+#include "platform/graph_control.h"
+#include "platform/qt_access.h"
+#include "platform/ui.h"
+
+namespace {
+
+enum { kPanelRes = 90, kChildRes = 91 };
+enum {
+    BTN = 2,
+    TOG,
+    SW,
+    RBT,
+    RING,
+    NUM,
+    INUM,
+    IND,
+    SLD,
+    TXT,
+    EDITIp,
+    BOX,
+    LBL,
+    BAR,
+    INNER,
+    GRAPH,
+    STRIP,
+    CBTN
+};
+
+struct Event {
+    int panel, control, event;
+    bool operator==(const Event&) const = default;
+};
+std::vector<Event> events;
+
+int RecordEvent(int panel, int control, int event) {
+    events.push_back({panel, control, event});
+    return 0;
+}
+
+QString Fixture(const char* name) {
+    return QStringLiteral(LT_SOURCE_DIR "/tests/support/fixtures/") + name;
+}
+
+class PlatformControls : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        RegisterControlIds(kPanelRes, {{BTN, "BTN"},
+                                       {TOG, "TOG"},
+                                       {SW, "SW"},
+                                       {RBT, "RBT"},
+                                       {RING, "RING"},
+                                       {NUM, "NUM"},
+                                       {INUM, "INUM"},
+                                       {IND, "IND"},
+                                       {SLD, "SLD"},
+                                       {TXT, "TXT"},
+                                       {EDITIp, "EDITIp"},
+                                       {BOX, "BOX"},
+                                       {LBL, "LBL"},
+                                       {BAR, "BAR"},
+                                       {INNER, "INNER"},
+                                       {GRAPH, "GRAPH"},
+                                       {STRIP, "STRIP"}});
+        RegisterControlIds(kChildRes, {{CBTN, "CBTN"}});
+        RegisterCallback("CC_TestCtrl", RecordEvent);
+        RegisterCallback("CC_TestPanel", RecordEvent);
+    }
+
+    void SetUp() override {
+        panel = LoadPanelFromUiFile(0, Fixture("platform_panel.ui"), kPanelRes);
+        ASSERT_GT(panel, 0);
+        DisplayPanel(panel);
+        events.clear();
+    }
+    void TearDown() override { DiscardPanel(panel); }
+
+    // Events the user's input produced, after the queued ones ran.
+    std::vector<int> Taken(int control) {
+        QCoreApplication::processEvents();
+        std::vector<int> numbers;
+        for (const Event& e : events) {
+            EXPECT_EQ(e.panel, panel);
+            EXPECT_EQ(e.control, control);
+            numbers.push_back(e.event);
+        }
+        events.clear();
+        return numbers;
+    }
+
+    QWidget* W(int control) { return CtrlWidget(panel, control); }
+
+    int panel = 0;
+};
+
+TEST_F(PlatformControls, SettingValuesFiresNoCallbackAndReadsBack) {
+    struct Case {
+        int control;
+        double set;
+        double expected;
+    };
+    const Case cases[] = {
+        {TOG, 1, 1},
+        {SW, 1, 1},
+        {RBT, 1, 1},
+        {RING, 5, 5},
+        {NUM, 123.45, 123.5},
+        {INUM, 40000, 40000},
+        {IND, 99999.25, 99999.25},
+        {SLD, 200, 200},
+        {BAR, 42, 42},
+        {TXT, 7, 7},
+        {LBL, 3.5, 3.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        ASSERT_EQ(SetCtrlVal(panel, c.control, c.set), 0);
+        double v = -1;
+        ASSERT_EQ(GetCtrlVal(panel, c.control, &v), 0);
+        EXPECT_DOUBLE_EQ(v, c.expected);
+    }
+    EXPECT_EQ(SetCtrlVal(panel, TXT, std::string("hello")), 0);
+    EXPECT_EQ(SetCtrlVal(panel, BOX, "line 1\nline 2"), 0);
+    std::string text;
+    GetCtrlVal(panel, TXT, &text);
+    EXPECT_EQ(text, "hello");
+    GetCtrlVal(panel, BOX, &text);
+    EXPECT_EQ(text, "line 1\nline 2");
+    unsigned short u = 0;
+    GetCtrlVal(panel, INUM, &u);
+    EXPECT_EQ(u, 40000);
+    short s = 0;
+    GetCtrlVal(panel, INUM, &s);
+    EXPECT_EQ(s, 32767) << "clamped to the type";
+    EXPECT_TRUE(Taken(0).empty());
+}
+
+TEST_F(PlatformControls, BadHandlesAndControlsGiveErrors) {
+    EXPECT_EQ(SetCtrlVal(panel + 1000, BTN, 1), UIE_BAD_HANDLE);
+    EXPECT_EQ(SetCtrlVal(panel, 999, 1), UIE_BAD_CONTROL);
+    EXPECT_EQ(SetCtrlAttribute(panel, BTN, 9999, 1), UIE_BAD_ATTRIBUTE);
+    EXPECT_EQ(PlotXY(panel, BTN, nullptr, static_cast<const double*>(nullptr), 0, 0, 0, 0, 0),
+              UIE_BAD_CONTROL);
+}
+
+TEST_F(PlatformControls, ButtonsGiveMouseDownCommitRightClickAndKeyPress) {
+    QTest::mouseClick(W(BTN), Qt::LeftButton);
+    EXPECT_EQ(Taken(BTN), (std::vector<int>{EVENT_LEFT_CLICK, EVENT_COMMIT}));
+    QTest::mouseClick(W(BTN), Qt::RightButton);
+    EXPECT_EQ(Taken(BTN), (std::vector<int>{EVENT_RIGHT_CLICK}));
+    QTest::keyClick(W(BTN), Qt::Key_A);
+    EXPECT_EQ(Taken(BTN), (std::vector<int>{EVENT_KEYPRESS}));
+
+    for (const int control : {TOG, SW, RBT}) {
+        SCOPED_TRACE(control);
+        // On the indicator: check boxes without text take clicks there only.
+        QTest::mouseClick(W(control), Qt::LeftButton, {}, QPoint(8, 12));
+        EXPECT_EQ(Taken(control), (std::vector<int>{EVENT_LEFT_CLICK, EVENT_COMMIT}));
+        int value = 0;
+        GetCtrlVal(panel, control, &value);
+        EXPECT_EQ(value, 1);
+    }
+}
+
+TEST_F(PlatformControls, RightClickNeverOpensAContextMenu) {
+    for (const int control : {TXT, NUM, BOX, LBL, GRAPH}) {
+        SCOPED_TRACE(control);
+        EXPECT_EQ(W(control)->contextMenuPolicy(), Qt::PreventContextMenu);
+        QTest::mouseClick(W(control), Qt::RightButton);
+        EXPECT_EQ(Taken(control), (std::vector<int>{EVENT_RIGHT_CLICK}));
+    }
+    // The text box's viewport takes the click on a multi-line box.
+    auto* box = static_cast<QPlainTextEdit*>(W(BOX));
+    QTest::mouseClick(box->viewport(), Qt::RightButton);
+    EXPECT_EQ(Taken(BOX), (std::vector<int>{EVENT_RIGHT_CLICK}));
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    EXPECT_EQ(Taken(BOX), (std::vector<int>{EVENT_LEFT_CLICK}));
+    QTest::mouseClick(W(GRAPH), Qt::LeftButton);
+    EXPECT_EQ(Taken(GRAPH), (std::vector<int>{EVENT_LEFT_CLICK}));
+}
+
+TEST_F(PlatformControls, RingsGiveItemValues) {
+    W(RING)->setFocus();
+    QTest::keyClick(W(RING), Qt::Key_Down);
+    EXPECT_EQ(Taken(RING), (std::vector<int>{EVENT_COMMIT}));
+    int value = -1;
+    GetCtrlVal(panel, RING, &value);
+    EXPECT_EQ(value, 1);
+    ASSERT_EQ(SetCtrlVal(panel, RING, 5), 0);
+    EXPECT_EQ(static_cast<QComboBox*>(W(RING))->currentIndex(), 3);
+    EXPECT_EQ(SetCtrlVal(panel, RING, 4), UIE_VALUE_NOT_IN_LIST);
+    std::string label;
+    GetCtrlVal(panel, RING, &label);
+    EXPECT_EQ(label, "five");
+
+    ASSERT_EQ(ReplaceListItem(panel, RING, 3, "ten", 10), 0);
+    ASSERT_EQ(ReplaceListItem(panel, RING, 4, "twenty", 20), 0);
+    int count = 0;
+    GetNumListItems(panel, RING, &count);
+    EXPECT_EQ(count, 5);
+    SetCtrlVal(panel, RING, 20);
+    GetCtrlVal(panel, RING, &label);
+    EXPECT_EQ(label, "twenty");
+    EXPECT_TRUE(Taken(RING).empty());
+}
+
+TEST_F(PlatformControls, NumericsGiveValueChangedAndCommit) {
+    SetCtrlVal(panel, NUM, 10.0);
+    W(NUM)->setFocus();
+    QTest::keyClick(W(NUM), Qt::Key_Up);  // a step commits at once
+    EXPECT_EQ(Taken(NUM), (std::vector<int>{EVENT_VAL_CHANGED, EVENT_COMMIT}));
+    double v = 0;
+    GetCtrlVal(panel, NUM, &v);
+    EXPECT_DOUBLE_EQ(v, 11.0);
+
+    // Typing changes the value; Enter commits once.
+    auto* spin = static_cast<QDoubleSpinBox*>(W(NUM));
+    spin->selectAll();
+    QTest::keyClicks(W(NUM), "25");
+    std::vector<int> typed = Taken(NUM);
+    ASSERT_FALSE(typed.empty());
+    for (int e : typed) EXPECT_EQ(e, EVENT_VAL_CHANGED);
+    QTest::keyClick(W(NUM), Qt::Key_Return);
+    EXPECT_EQ(Taken(NUM), (std::vector<int>{EVENT_COMMIT}));
+    GetCtrlVal(panel, NUM, &v);
+    EXPECT_DOUBLE_EQ(v, 25.0);
+
+    W(SLD)->setFocus();
+    QTest::keyClick(W(SLD), Qt::Key_Right);
+    EXPECT_EQ(Taken(SLD), (std::vector<int>{EVENT_VAL_CHANGED, EVENT_COMMIT}));
+}
+
+TEST_F(PlatformControls, TextCommitsOncePerEnter) {
+    W(TXT)->setFocus();
+    QTest::keyClicks(W(TXT), "abc");
+    EXPECT_TRUE(Taken(TXT).empty());
+    QTest::keyClick(W(TXT), Qt::Key_Return);
+    EXPECT_EQ(Taken(TXT), (std::vector<int>{EVENT_COMMIT}));
+    std::string text;
+    GetCtrlVal(panel, TXT, &text);
+    EXPECT_EQ(text, "abc");
+}
+
+TEST_F(PlatformControls, IndicatorModeTakesNoUserInput) {
+    SetCtrlAttribute(panel, TOG, ATTR_CTRL_MODE, VAL_INDICATOR);
+    SetCtrlVal(panel, TOG, 1);
+    QTest::mouseClick(W(TOG), Qt::LeftButton);
+    EXPECT_TRUE(Taken(TOG).empty());
+    int value = 0;
+    GetCtrlVal(panel, TOG, &value);
+    EXPECT_EQ(value, 1);
+    QTest::mouseClick(W(TOG), Qt::RightButton);
+    EXPECT_EQ(Taken(TOG), (std::vector<int>{EVENT_RIGHT_CLICK}));
+}
+
+TEST_F(PlatformControls, AttributesRoundTrip) {
+    struct Case {
+        int control, attribute, value;
+    };
+    const Case cases[] = {
+        {BTN, ATTR_DIMMED, 1},
+        {BTN, ATTR_VISIBLE, 0},
+        {LBL, ATTR_TEXT_COLOR, 0xFF0000},
+        {LBL, ATTR_TEXT_BGCOLOR, 0x008000},
+        {BOX, ATTR_FRAME_COLOR, 0xE0E0E0},
+        {LBL, ATTR_TEXT_BOLD, 1},
+        {LBL, ATTR_TEXT_POINT_SIZE, 14},
+        {NUM, ATTR_PRECISION, 3},
+        {INNER, ATTR_TOP, 50},
+        {INNER, ATTR_LEFT, 500},
+        {TXT, ATTR_WIDTH, 77},
+        {TXT, ATTR_HEIGHT, 30},
+        {STRIP, ATTR_POINTS_PER_SCREEN, 50},
+        {STRIP, ATTR_NUM_TRACES, 6},
+        {GRAPH, ATTR_PLOT_BGCOLOR, 0x000000},
+        {GRAPH, ATTR_XAXIS_VISIBLE, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.control << " attr " << c.attribute);
+        ASSERT_EQ(SetCtrlAttribute(panel, c.control, c.attribute, c.value), 0);
+        int v = -1;
+        ASSERT_EQ(GetCtrlAttribute(panel, c.control, c.attribute, &v), 0);
+        EXPECT_EQ(v, c.value);
+    }
+    EXPECT_FALSE(W(BTN)->isEnabled());
+    EXPECT_TRUE(W(BTN)->isHidden());
+    // A control inside a group box is placed in panel coordinates.
+    int top = 0, left = 0, height = 0, width = 0;
+    GetCtrlBoundingRect(panel, INNER, &top, &left, &height, &width);
+    EXPECT_EQ(top, 50);
+    EXPECT_EQ(left, 500);
+
+    ASSERT_EQ(SetCtrlAttribute(panel, NUM, ATTR_MAX_VALUE, 50.0), 0);
+    SetCtrlVal(panel, NUM, 80.0);
+    double v = 0;
+    GetCtrlVal(panel, NUM, &v);
+    EXPECT_DOUBLE_EQ(v, 50.0);
+
+    SetCtrlAttribute(panel, BTN, ATTR_LABEL_TEXT, std::string("STOP"));
+    EXPECT_EQ(static_cast<QPushButton*>(W(BTN))->text(), "STOP");
+    SetCtrlAttribute(panel, GRAPH, ATTR_XNAME, std::string("Pixel"));
+    std::string name;
+    GetCtrlAttribute(panel, GRAPH, ATTR_XNAME, &name);
+    EXPECT_EQ(name, "Pixel");
+    EXPECT_TRUE(Taken(0).empty());
+}
+
+TEST_F(PlatformControls, TextBoxLines) {
+    ResetTextBox(panel, BOX, "first");
+    ReplaceTextBoxLine(panel, BOX, 2, "third");
+    ReplaceTextBoxLine(panel, BOX, 0, "one");
+    std::string text;
+    GetCtrlVal(panel, BOX, &text);
+    EXPECT_EQ(text, "one\n\nthird");
+}
+
+TEST_F(PlatformControls, CloseButtonAsksThePanelCallbackAndLeavesTheWindowOpen) {
+    QWidget* root = PanelWidget(panel);
+    EXPECT_FALSE(root->close());
+    EXPECT_TRUE(root->isVisible());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], (Event{panel, 0, EVENT_CLOSE}));
+}
+
+TEST_F(PlatformControls, ChildPanelsLiveInTheirParent) {
+    const int child = LoadPanelFromUiFile(panel, Fixture("platform_child.ui"), kChildRes);
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(PanelResourceId(child), kChildRes);
+    QWidget* widget = PanelWidget(child);
+    EXPECT_EQ(widget->parentWidget(), PanelWidget(panel));
+    EXPECT_TRUE(widget->isHidden());
+    SetPanelPos(child, 278, 336);
+    DisplayPanel(child);
+    int top = 0, left = 0, visible = 0;
+    GetPanelAttribute(child, ATTR_PANEL_TOP, &top);
+    GetPanelAttribute(child, ATTR_PANEL_LEFT, &left);
+    GetPanelAttribute(child, ATTR_PANEL_VISIBLE, &visible);
+    EXPECT_EQ(top, 278);
+    EXPECT_EQ(left, 336);
+    EXPECT_EQ(visible, 1);
+    QTest::mouseClick(CtrlWidget(child, CBTN), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1], (Event{child, CBTN, EVENT_COMMIT}));
+    events.clear();
+    // Discarding the parent takes the child with it.
+    DiscardPanel(panel);
+    EXPECT_EQ(PanelResourceId(child), UIE_BAD_HANDLE);
+    panel = LoadPanelFromUiFile(0, Fixture("platform_panel.ui"), kPanelRes);
+}
+
+TEST_F(PlatformControls, ResourceFileErrorsGiveNegativeHandles) {
+    EXPECT_LT(LoadPanel(0, "/nonexistent/panels.uir", 3), 0);
+    EXPECT_LT(LoadPanelFromUiFile(0, Fixture("platform_panel.ui"), 91), 0) << "wrong resource id";
+    EXPECT_LT(LoadPanel(panel + 1000, "x.uir", 3), 0);
+}
+
+TEST_F(PlatformControls, TextControlBecomesAComboBoxWithHistory) {
+    SetCtrlVal(panel, EDITIp, "10.0.0.1");
+    ASSERT_EQ(NewComboBox(panel, EDITIp), 0);
+    auto* combo = qobject_cast<QComboBox*>(W(EDITIp));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->objectName(), "EDITIp");
+    std::string text;
+    GetCtrlVal(panel, EDITIp, &text);
+    EXPECT_EQ(text, "10.0.0.1");
+
+    ComboBoxAddItem(panel, EDITIp, "192.168.0.2");
+    ComboBoxAddItem(panel, EDITIp, "192.168.0.3");
+    ComboBoxAddItem(panel, EDITIp, "192.168.0.2");
+    ComboBoxPushFront(panel, EDITIp, "192.168.0.3", 10);
+    ComboBoxPushFront(panel, EDITIp, "10.1.1.1", 2);
+    EXPECT_EQ(ComboBoxItems(panel, EDITIp), (std::vector<std::string>{"10.1.1.1", "192.168.0.3"}));
+    GetCtrlVal(panel, EDITIp, &text);
+    EXPECT_EQ(text, "10.0.0.1") << "the list does not change the text";
+
+    SetCtrlAttribute(panel, EDITIp, ATTR_VISIBLE, 0);
+    EXPECT_TRUE(combo->isHidden());
+    SetCtrlAttribute(panel, EDITIp, ATTR_VISIBLE, 1);
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "1.2.3.4");
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(Taken(EDITIp), (std::vector<int>{EVENT_COMMIT}));
+    ComboBoxClear(panel, EDITIp);
+    EXPECT_TRUE(ComboBoxItems(panel, EDITIp).empty());
+}
+
+}  // namespace
