@@ -25,13 +25,7 @@ inline constexpr const char* kPanelResourceFile = "T-VEK-LT-RevazA314.uir";
 
 #define LT_MAIN_CONTROLS(X)                \
     X(MAIN, Banner, Label)                 \
-    X(MAIN, BrandCompany, Label)           \
-    X(MAIN, BrandPhone, Label)             \
-    X(MAIN, BrandWeb, Label)               \
     X(MAIN, LogoPicture, Picture)          \
-    X(MAIN, BrandName, Label)              \
-    X(MAIN, BrandVersion, Label)           \
-    X(MAIN, BrandBuild, Label)             \
     X(MAIN, TOGGBTN_Para1, Toggle)         \
     X(MAIN, TOGGBTN_Para2, Toggle)         \
     X(MAIN, TOGGBTN_Recorder, Toggle)      \

@@ -274,6 +274,29 @@ TEST_F(PanelsLoad, CallbacksAreTheLogicsAndEachIsOnAPanel) {
     for (const auto& name : known) EXPECT_TRUE(used.count(name)) << name << " is on no panel";
 }
 
+// A slider's readout shows the value whether the logic set it or the user moved it.
+TEST_F(PanelsLoad, SliderReadoutsFollowTheSlider) {
+    int readouts = 0;
+    for (const auto& panel : kPanels) {
+        const int handle = Handle(panel.resourceId);
+        for (QLabel* readout : PanelWidget(handle)->findChildren<QLabel*>()) {
+            const QString sliderName = readout->property("valueOf").toString();
+            if (sliderName.isEmpty()) continue;
+            SCOPED_TRACE(readout->objectName().toStdString());
+            ++readouts;
+            const int control = ControlId(panel.resourceId, sliderName.toStdString());
+            auto* slider = qobject_cast<QSlider*>(CtrlWidget(handle, control));
+            ASSERT_NE(slider, nullptr);
+            const int low = slider->minimum() + 1, high = slider->maximum() - 1;
+            ASSERT_EQ(SetCtrlVal(handle, control, low), 0);
+            EXPECT_EQ(readout->text(), QString::number(low));
+            slider->setValue(high);  // as a move by the user does
+            EXPECT_EQ(readout->text(), QString::number(high));
+        }
+    }
+    EXPECT_EQ(readouts, 2);  // power and video threshold
+}
+
 TEST_F(PanelsLoad, ChildPanelsShareOneSizeAndFitTheMainPanel) {
     QWidget* main = PanelWidget(Handle(MAIN));
     ASSERT_NE(main, nullptr);
