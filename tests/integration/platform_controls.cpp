@@ -18,96 +18,12 @@
 #include "platform/graph_control.h"
 #include "platform/qt_access.h"
 #include "platform/ui.h"
+#include "tests/support/platform_panel_fixture.h"
 
 namespace {
 
-enum { kPanelRes = 90, kChildRes = 91 };
-enum {
-    BTN = 2,
-    TOG,
-    SW,
-    RBT,
-    RING,
-    NUM,
-    INUM,
-    IND,
-    SLD,
-    TXT,
-    EDITIp,
-    BOX,
-    LBL,
-    BAR,
-    INNER,
-    GRAPH,
-    STRIP,
-    CBTN
-};
-
-struct Event {
-    int panel, control, event;
-    bool operator==(const Event&) const = default;
-};
-std::vector<Event> events;
-
-int RecordEvent(int panel, int control, int event) {
-    events.push_back({panel, control, event});
-    return 0;
-}
-
-QString Fixture(const char* name) {
-    return QStringLiteral(LT_SOURCE_DIR "/tests/support/fixtures/") + name;
-}
-
-class PlatformControls : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        RegisterControlIds(kPanelRes, {{BTN, "BTN"},
-                                       {TOG, "TOG"},
-                                       {SW, "SW"},
-                                       {RBT, "RBT"},
-                                       {RING, "RING"},
-                                       {NUM, "NUM"},
-                                       {INUM, "INUM"},
-                                       {IND, "IND"},
-                                       {SLD, "SLD"},
-                                       {TXT, "TXT"},
-                                       {EDITIp, "EDITIp"},
-                                       {BOX, "BOX"},
-                                       {LBL, "LBL"},
-                                       {BAR, "BAR"},
-                                       {INNER, "INNER"},
-                                       {GRAPH, "GRAPH"},
-                                       {STRIP, "STRIP"}});
-        RegisterControlIds(kChildRes, {{CBTN, "CBTN"}});
-        RegisterCallback("CC_TestCtrl", RecordEvent);
-        RegisterCallback("CC_TestPanel", RecordEvent);
-    }
-
-    void SetUp() override {
-        panel = LoadPanelFromUiFile(0, Fixture("platform_panel.ui"), kPanelRes);
-        ASSERT_GT(panel, 0);
-        DisplayPanel(panel);
-        events.clear();
-    }
-    void TearDown() override { DiscardPanel(panel); }
-
-    // Events the user's input produced, after the queued ones ran.
-    std::vector<int> Taken(int control) {
-        QCoreApplication::processEvents();
-        std::vector<int> numbers;
-        for (const Event& e : events) {
-            EXPECT_EQ(e.panel, panel);
-            EXPECT_EQ(e.control, control);
-            numbers.push_back(e.event);
-        }
-        events.clear();
-        return numbers;
-    }
-
-    QWidget* W(int control) { return CtrlWidget(panel, control); }
-
-    int panel = 0;
-};
+using namespace lt::testing;
+using PlatformControls = PlatformPanelTest;
 
 TEST_F(PlatformControls, SettingValuesFiresNoCallbackAndReadsBack) {
     struct Case {
@@ -334,14 +250,15 @@ TEST_F(PlatformControls, CloseButtonAsksThePanelCallbackAndLeavesTheWindowOpen) 
     QWidget* root = PanelWidget(panel);
     EXPECT_FALSE(root->close());
     EXPECT_TRUE(root->isVisible());
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0], (Event{panel, 0, EVENT_CLOSE}));
+    ASSERT_EQ(RecordedEvents().size(), 1u);
+    EXPECT_EQ(RecordedEvents()[0], (RecordedEvent{panel, 0, EVENT_CLOSE}));
 }
 
 TEST_F(PlatformControls, ChildPanelsLiveInTheirParent) {
-    const int child = LoadPanelFromUiFile(panel, Fixture("platform_child.ui"), kChildRes);
+    const int child =
+        LoadPanelFromUiFile(panel, FixtureFile("platform_child.ui"), kFixtureChildRes);
     ASSERT_GT(child, 0);
-    EXPECT_EQ(PanelResourceId(child), kChildRes);
+    EXPECT_EQ(PanelResourceId(child), kFixtureChildRes);
     QWidget* widget = PanelWidget(child);
     EXPECT_EQ(widget->parentWidget(), PanelWidget(panel));
     EXPECT_TRUE(widget->isHidden());
@@ -356,18 +273,19 @@ TEST_F(PlatformControls, ChildPanelsLiveInTheirParent) {
     EXPECT_EQ(visible, 1);
     QTest::mouseClick(CtrlWidget(child, CBTN), Qt::LeftButton);
     QCoreApplication::processEvents();
-    ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(events[1], (Event{child, CBTN, EVENT_COMMIT}));
-    events.clear();
+    ASSERT_EQ(RecordedEvents().size(), 2u);
+    EXPECT_EQ(RecordedEvents()[1], (RecordedEvent{child, CBTN, EVENT_COMMIT}));
+    RecordedEvents().clear();
     // Discarding the parent takes the child with it.
     DiscardPanel(panel);
     EXPECT_EQ(PanelResourceId(child), UIE_BAD_HANDLE);
-    panel = LoadPanelFromUiFile(0, Fixture("platform_panel.ui"), kPanelRes);
+    panel = LoadPanelFromUiFile(0, FixtureFile("platform_panel.ui"), kFixturePanelRes);
 }
 
 TEST_F(PlatformControls, ResourceFileErrorsGiveNegativeHandles) {
     EXPECT_LT(LoadPanel(0, "/nonexistent/panels.uir", 3), 0);
-    EXPECT_LT(LoadPanelFromUiFile(0, Fixture("platform_panel.ui"), 91), 0) << "wrong resource id";
+    EXPECT_LT(LoadPanelFromUiFile(0, FixtureFile("platform_panel.ui"), 91), 0)
+        << "wrong resource id";
     EXPECT_LT(LoadPanel(panel + 1000, "x.uir", 3), 0);
 }
 
