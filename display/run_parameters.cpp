@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr double kMmPerToleranceSlope = 1024000.0;
 constexpr uint16_t kRs232ModeWithDummy = 2;
 constexpr uint16_t kFirstDataTriggerMode = 3;
 
@@ -83,10 +82,6 @@ Band RollBand(const RunParameters& p) {
 
 int VerdictColour(const Band& band, uint16_t value) {
     return (value > band.upper || value < band.lower) ? VAL_RED : VAL_DK_GREEN;
-}
-
-double ToleranceMm(uint16_t tolerance, uint32_t slope) {
-    return static_cast<double>(tolerance) * static_cast<double>(slope) / kMmPerToleranceSlope;
 }
 
 bool Rs232ModeIsTwo() {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "params/panel_mapping.h"  // ToleranceMm
+
 struct RunParameters {
     bool cl = false;
     uint16_t powerMode = 0;
@@ -37,9 +39,6 @@ Band IndicatorBand(const RunParameters& p);  // 32-bit, top = positionRange
 Band RollBand(const RunParameters& p);       // 16-bit, top = positionRange - 1
 // Dark green when value lies in the band, red outside.
 int VerdictColour(const Band& band, uint16_t value);
-
-// Tolerance in millimetres for the mm indicators.
-double ToleranceMm(uint16_t tolerance, uint32_t slope);
 
 // RS-232 mode 2 in either layout: STOP also wakes the line with the dummy frame.
 bool Rs232ModeIsTwo();
