@@ -74,16 +74,20 @@ class SerialBackend : public PortBackend {
             PortInput(port, reinterpret_cast<const uint8_t*>(bytes.constData()),
                       static_cast<size_t>(bytes.size()));
         });
-        QObject::connect(serial_, &QSerialPort::errorOccurred, serial_,
-                         [this, port](QSerialPort::SerialPortError error) {
-                             if (error != QSerialPort::ResourceError) return;
-                             // The device went away (unplugged adapter): stop using it.
-                             const std::string reason =
-                                 serial_->portName().toStdString() +
-                                 " disappeared: " + serial_->errorString().toStdString();
-                             serial_->close();
-                             PortLost(port, reason);
-                         });
+        QObject::connect(
+            serial_, &QSerialPort::errorOccurred, serial_,
+            [this, port](QSerialPort::SerialPortError error) {
+                // A read or write that fails on a tty means the device is
+                // gone (unplugged adapter, closed pseudo-terminal); Qt would
+                // report a failing read again and again.
+                if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError &&
+                    error != QSerialPort::WriteError)
+                    return;
+                const std::string reason = serial_->portName().toStdString() +
+                                           " disappeared: " + serial_->errorString().toStdString();
+                serial_->close();
+                PortLost(port, reason);
+            });
     }
 
     ~SerialBackend() override {

@@ -31,6 +31,7 @@ struct Port {
     void* callbackData = nullptr;
     bool inCallback = false;
     bool notifyScheduled = false;
+    bool armed = false;  // bytes came (or the callback was installed) since it last read nothing
     unsigned long consumed = 0;  // reads and flushes, to see whether a callback read
     std::string device;          // chosen by SetComDevice
     std::string errorDetail;
@@ -72,7 +73,7 @@ int WithPort(int port, Op op) {
 }
 
 bool WantsNotify(const Port& p) {
-    return p.open && p.callback && (p.notifyMask & LWRS_RECEIVE) && !p.inCallback &&
+    return p.open && p.callback && (p.notifyMask & LWRS_RECEIVE) && !p.inCallback && p.armed &&
            p.queue.size() >= p.notifyCount;
 }
 
@@ -86,7 +87,11 @@ void RunNotify(int port) {
         p->callback(port, LWRS_RECEIVE, p->callbackData);
         p->inCallback = false;
         NoteActivity();
-        if (p->consumed == consumed) break;
+        // A callback that leaves the queue alone waits for more bytes.
+        if (p->consumed == consumed) {
+            p->armed = false;
+            break;
+        }
         p = OpenPort(port);
     }
 }
@@ -122,6 +127,7 @@ void PortInput(int port, const uint8_t* data, size_t count) {
     // A full queue drops what does not fit, as a driver's buffer overrun would.
     const size_t room = p->capacity > p->queue.size() ? p->capacity - p->queue.size() : 0;
     p->queue.insert(p->queue.end(), data, data + std::min(count, room));
+    p->armed = true;
     NoteActivity();
     ScheduleNotify(port);
 }
@@ -303,6 +309,7 @@ int InstallComCallback(int port, int eventMask, int notifyCount, int /*eventChar
         p.notifyCount = static_cast<size_t>(std::max(1, notifyCount));
         p.callback = eventMask != 0 ? callback : nullptr;
         p.callbackData = data;
+        p.armed = true;
         return 0;
     });
     if (rc == 0) lt::platform::ScheduleNotify(port);

@@ -1,0 +1,275 @@
+// Ports of the runtime: open errors, the input queue and receive-callback rule, reads
+// with time-out on the virtual clock, and the three backends (simulated sensor, serial
+// device on a pseudo-terminal, TCP bridge).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/rs232.h"
+#include "platform/testing.h"
+#include "platform/timing.h"
+#include "sensor/simulated_line.h"
+
+namespace {
+
+constexpr int kPort = 7;
+
+std::vector<unsigned char> Bytes(size_t n, unsigned char first = 0) {
+    std::vector<unsigned char> bytes(n);
+    for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<unsigned char>(first + i);
+    return bytes;
+}
+
+class PlatformPorts : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        lt::testing::UseVirtualClock();
+        lt::testing::ResetSimulatedSensor();
+        calls = 0;
+        depth = maxDepth = 0;
+        lastRead = 0;
+    }
+    void TearDown() override {
+        CloseCom(kPort);
+        SetComDevice(kPort, "");
+    }
+
+    void OpenSimulated() {
+        SetComDevice(kPort, kSimulatedDevice);
+        ASSERT_EQ(OpenComConfig(kPort, "", 19200, 0, 8, 1, 4096, 4096), 0);
+    }
+
+    // Runs the pump until `done` or `seconds` of virtual time.
+    template <typename Done>
+    void PumpUntil(double seconds, Done done) {
+        const double end = Timer() + seconds;
+        while (!done() && Timer() < end) ProcessSystemEvents();
+    }
+
+    static inline int calls, depth, maxDepth, lastRead;
+    static inline std::vector<unsigned char> injectDuringCallback;
+
+    // The receive handler of the program: reads one frame.
+    static void ReadFrame(int port, int mask, void*) {
+        ++calls;
+        EXPECT_EQ(mask & LWRS_RECEIVE, LWRS_RECEIVE);
+        maxDepth = std::max(maxDepth, ++depth);
+        if (!injectDuringCallback.empty()) {
+            lt::testing::InjectPortInput(port, injectDuringCallback);
+            injectDuringCallback.clear();
+            for (int i = 0; i < 5; ++i) ProcessSystemEvents();
+        }
+        unsigned char frame[36];
+        lastRead = ComRd(port, frame, 36);
+        --depth;
+    }
+    static void ReadNothing(int, int, void*) { ++calls; }
+};
+
+TEST_F(PlatformPorts, OpenFailuresGiveTheirCodes) {
+    EXPECT_EQ(OpenComConfig(0, "", 19200, 0, 8, 1, 4096, 4096), kRS232InvalidPortNum);
+    EXPECT_EQ(OpenComConfig(256, "", 19200, 0, 8, 1, 4096, 4096), kRS232InvalidPortNum);
+    EXPECT_EQ(OpenComConfig(kPort, "/dev/lt-no-such-device", 19200, 0, 8, 1, 4096, 4096),
+              kRS232NoPortFound);
+    EXPECT_NE(GetComErrorDetail(kPort).find("/dev/lt-no-such-device"), std::string::npos);
+    EXPECT_EQ(OpenComConfig(kPort, "", 19200, 7, 8, 1, 4096, 4096), kRS232InvalidParameter);
+    EXPECT_EQ(OpenComConfig(kPort, "", 19200, 0, 9, 1, 4096, 4096), kRS232InvalidParameter);
+    EXPECT_EQ(OpenComConfig(kPort, "tcp:nohostport", 19200, 0, 8, 1, 4096, 4096),
+              kRS232InvalidParameter);
+    unsigned char b = 0;
+    EXPECT_EQ(ComWrt(kPort, &b, 1), kRS232PortNotOpen);
+    EXPECT_EQ(ComRd(kPort, &b, 1), kRS232PortNotOpen);
+    EXPECT_EQ(GetInQLen(kPort), kRS232PortNotOpen);
+    EXPECT_EQ(FlushInQ(kPort), kRS232PortNotOpen);
+    EXPECT_EQ(CloseCom(kPort), kRS232PortNotOpen);
+}
+
+TEST_F(PlatformPorts, PortNumbersResolveToDevices) {
+    EXPECT_EQ(ResolveComDevice(3), "/dev/ttyS2");
+    SetComDevice(3, "/dev/ttyUSB0");
+    EXPECT_EQ(GetComDevice(3), "/dev/ttyUSB0");
+    EXPECT_EQ(ResolveComDevice(3), "/dev/ttyUSB0");
+    SetComDevice(3, "");
+    EXPECT_EQ(ResolveComDevice(3), "/dev/ttyS2");
+}
+
+TEST_F(PlatformPorts, PermissionDeniedIsToldApart) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may open any device";
+    char path[] = "/tmp/lt-tty-XXXXXX";
+    const int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ::chmod(path, 0);
+    EXPECT_EQ(OpenComConfig(kPort, path, 19200, 0, 8, 1, 4096, 4096), kRS232PermissionDenied);
+    EXPECT_NE(GetComErrorDetail(kPort).find("dialout"), std::string::npos);
+    ::unlink(path);
+}
+
+TEST_F(PlatformPorts, CallbackRunsOncePerNotifyCountAndLeavesTheRest) {
+    OpenSimulated();
+    ASSERT_EQ(InstallComCallback(kPort, LWRS_RECEIVE, 36, 0x55, ReadFrame, nullptr), 0);
+    lt::testing::InjectPortInput(kPort, Bytes(35));
+    ProcessSystemEvents();
+    EXPECT_EQ(calls, 0) << "35 bytes are not a frame";
+    FlushInQ(kPort);
+
+    lt::testing::InjectPortInput(kPort, Bytes(40));
+    EXPECT_EQ(calls, 0) << "the callback runs from the event loop";
+    ProcessSystemEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(lastRead, 36);
+    EXPECT_EQ(GetInQLen(kPort), 4);
+    ProcessSystemEvents();
+    EXPECT_EQ(calls, 1);
+
+    // Two frames at once: the callback runs again while it keeps reading.
+    FlushInQ(kPort);
+    lt::testing::InjectPortInput(kPort, Bytes(72));
+    ProcessSystemEvents();
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(GetInQLen(kPort), 0);
+
+    // Removed: bytes wait in the queue.
+    InstallComCallback(kPort, 0, 36, 0x55, nullptr, nullptr);
+    lt::testing::InjectPortInput(kPort, Bytes(36));
+    ProcessSystemEvents();
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(GetInQLen(kPort), 36);
+}
+
+TEST_F(PlatformPorts, CallbackIsNeverReentered) {
+    OpenSimulated();
+    InstallComCallback(kPort, LWRS_RECEIVE, 36, 0x55, ReadFrame, nullptr);
+    injectDuringCallback = Bytes(36, 100);
+    lt::testing::InjectPortInput(kPort, Bytes(36));
+    ProcessSystemEvents();
+    EXPECT_EQ(maxDepth, 1);
+    EXPECT_EQ(calls, 2) << "the frame that came during the first run is handled after it";
+}
+
+TEST_F(PlatformPorts, ACallbackThatReadsNothingIsNotCalledInALoop) {
+    OpenSimulated();
+    InstallComCallback(kPort, LWRS_RECEIVE, 36, 0x55, ReadNothing, nullptr);
+    lt::testing::InjectPortInput(kPort, Bytes(40));
+    for (int i = 0; i < 3; ++i) ProcessSystemEvents();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(PlatformPorts, ReadsWaitForTheTimeOutAndReturnWhatCame) {
+    OpenSimulated();
+    ASSERT_EQ(SetComTime(kPort, 1.5), 0);
+    lt::testing::InjectPortInput(kPort, Bytes(10, 1));
+    QElapsedTimer wall;
+    wall.start();
+    const double start = Timer();
+    unsigned char buffer[36] = {};
+    EXPECT_EQ(ComRd(kPort, buffer, 36), 10);
+    EXPECT_GE(Timer() - start, 1.5);
+    EXPECT_LT(Timer() - start, 1.51);
+    EXPECT_LT(wall.elapsed(), 1000) << "virtual time costs no wall time";
+    EXPECT_EQ(buffer[0], 1);
+    EXPECT_EQ(buffer[9], 10);
+    EXPECT_EQ(GetInQLen(kPort), 0);
+
+    // Bytes already waiting come back at once.
+    lt::testing::InjectPortInput(kPort, Bytes(50));
+    const double before = Timer();
+    EXPECT_EQ(ComRd(kPort, buffer, 36), 36);
+    EXPECT_EQ(Timer(), before);
+    EXPECT_EQ(GetInQLen(kPort), 14);
+}
+
+TEST_F(PlatformPorts, SimulatedSensorAnswersAtLineSpeed) {
+    OpenSimulated();
+    std::vector<unsigned char> echo(36, 0);
+    echo[1] = 0x55;
+    echo[3] = 5;  // echo command
+    const double sent = Timer();
+    ASSERT_EQ(ComWrt(kPort, echo.data(), 36), 36);
+    PumpUntil(1.0, [] { return GetInQLen(kPort) >= 36; });
+    ASSERT_EQ(GetInQLen(kPort), 36);
+    // 36 bytes out and 36 back at 10 bits a byte and 19200 baud.
+    EXPECT_GE(Timer() - sent, 72 * 10 / 19200.0);
+    unsigned char reply[36];
+    ASSERT_EQ(ComRd(kPort, reply, 36), 36);
+    EXPECT_EQ(reply[0], 0x00);
+    EXPECT_EQ(reply[1], 0xAA);
+    EXPECT_EQ(lt::testing::SimulatedSensorLine().sensorBaud(), 19200);
+}
+
+TEST_F(PlatformPorts, FlushInQDropsWhatHasArrived) {
+    OpenSimulated();
+    lt::testing::InjectPortInput(kPort, Bytes(20));
+    EXPECT_EQ(GetInQLen(kPort), 20);
+    EXPECT_EQ(FlushInQ(kPort), 0);
+    EXPECT_EQ(GetInQLen(kPort), 0);
+    EXPECT_EQ(FlushOutQ(kPort), 0);
+}
+
+// A serial device: the slave side of a pseudo-terminal.
+TEST_F(PlatformPorts, SerialDeviceCarriesBytesBothWaysAndItsLossIsReported) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string slave = ::ptsname(master);
+    ASSERT_EQ(OpenComConfig(kPort, slave, 115200, 0, 8, 1, 4096, 4096), 0);
+    SetComTime(kPort, 1.0);
+
+    const char hello[] = "hello";
+    ASSERT_EQ(::write(master, hello, 5), 5);
+    char in[8] = {};
+    EXPECT_EQ(ComRd(kPort, in, 5), 5);
+    EXPECT_STREQ(in, "hello");
+
+    EXPECT_EQ(ComWrt(kPort, "abc", 3), 3);
+    char out[4] = {};
+    PumpUntil(1.0, [&] { return ::read(master, out, 3) == 3 || out[0] != 0; });
+    EXPECT_STREQ(out, "abc");
+
+    // The device goes away: the port says so and nothing hangs.
+    ::close(master);
+    PumpUntil(1.0, [] { return GetInQLen(kPort) == kRS232PortNotOpen; });
+    EXPECT_EQ(GetInQLen(kPort), kRS232PortNotOpen);
+    EXPECT_EQ(ComWrt(kPort, "x", 1), kRS232PortNotOpen);
+    EXPECT_FALSE(GetComErrorDetail(kPort).empty());
+    EXPECT_EQ(CloseCom(kPort), 0);
+}
+
+TEST_F(PlatformPorts, TcpBridgeCarriesRawBytes) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    const std::string device = "tcp:127.0.0.1:" + std::to_string(server.serverPort());
+    ASSERT_EQ(OpenComConfig(kPort, device, 19200, 0, 8, 1, 4096, 4096), 0);
+    PumpUntil(1.0, [&] { return server.hasPendingConnections(); });
+    QTcpSocket* peer = server.nextPendingConnection();
+    ASSERT_NE(peer, nullptr);
+
+    peer->write("\x00\xAA\x01", 3);
+    peer->flush();
+    unsigned char in[3] = {};
+    SetComTime(kPort, 1.0);
+    EXPECT_EQ(ComRd(kPort, in, 3), 3);
+    EXPECT_EQ(in[1], 0xAA);
+
+    EXPECT_EQ(ComWrt(kPort, "\x00\x55", 2), 2);
+    PumpUntil(1.0, [&] { return peer->bytesAvailable() >= 2; });
+    EXPECT_EQ(peer->readAll(), QByteArray("\x00\x55", 2));
+
+    peer->close();
+    PumpUntil(1.0, [] { return GetInQLen(kPort) == kRS232PortNotOpen; });
+    EXPECT_EQ(GetInQLen(kPort), kRS232PortNotOpen);
+
+    server.close();
+    EXPECT_EQ(OpenComConfig(kPort, device, 19200, 0, 8, 1, 4096, 4096), kRS232CannotOpenPort);
+}
+
+}  // namespace
