@@ -72,10 +72,10 @@ TEST(ProgramOnDevice, IdentifiesTheSensorAndClosesInOrder) {
     EXPECT_EQ(frames[0], "00 55" + QString(" 00").repeated(34)) << "the dummy frame wakes the line";
     QList<int> commands;
     for (const auto& f : frames) commands << CommandOf(f);
-    for (int expected : {5, 7, 10, 4}) EXPECT_TRUE(commands.contains(expected)) << expected;
+    for (int expected : {5, 7, 10, 2}) EXPECT_TRUE(commands.contains(expected)) << expected;
 
     const QStringList settings = ReadLines(dir.filePath("LT-Zazir.ini"));
-    EXPECT_TRUE(settings.join('\n').contains("COM Device = " + device))
+    EXPECT_TRUE(settings.join('\n').contains("COM Device = \"" + device + "\""))
         << "settings written on close";
 }
 
