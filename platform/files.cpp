@@ -108,9 +108,10 @@ int ReadWholeFile(const std::string& path, std::string* bytes) {
 
 int WriteFileAtomically(const std::string& path, std::string_view bytes) {
     // QSaveFile writes a temporary file beside the target, syncs it and renames it over
-    // the target; on any failure the target keeps its old contents.
+    // the target; on any failure the target keeps its old contents. Unbuffered: an error
+    // of a buffered flush at commit time would go unnoticed and commit a truncated file.
     QSaveFile file(Q(path));
-    if (!file.open(QIODevice::WriteOnly)) return -1;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return -1;
     if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
         static_cast<qint64>(bytes.size())) {
         file.cancelWriting();
