@@ -103,8 +103,8 @@ void ShowBlocks(ParameterLayout layout) {
         SetCtrlVal(*c.panel, c.control, static_cast<int>(WordOf(layout, c)));
     });
     const Para1Block& p1 = Para1Of(layout);
-    SetCtrlVal(panelCalib, CALIB_NUMumSlope,
-               static_cast<double>(static_cast<float>(p1.umSlope) / 1024.0f));
+    // Exact in a double for every 32-bit slope, so a get and a send change nothing.
+    SetCtrlVal(panelCalib, CALIB_NUMumSlope, static_cast<double>(p1.umSlope) / 1024.0);
     SetCtrlVal(panelCalib, CALIB_NUMumOffset, static_cast<int>(p1.umOffset));
 }
 
