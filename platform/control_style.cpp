@@ -52,9 +52,16 @@ void Restyle(QWidget* widget) {
 
 }  // namespace
 
+void FitTextIfAsked(QWidget* widget) {
+    if (!widget->property(kFitTextProperty).toBool()) return;
+    widget->ensurePolished();
+    widget->adjustSize();
+}
+
 void SetStyleValue(QWidget* widget, StyleSlot slot, int value) {
     widget->setProperty(PropertyOf(slot), value);
     Restyle(widget);
+    FitTextIfAsked(widget);
 }
 
 bool StyleValue(const QWidget* widget, StyleSlot slot, int* value) {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/control_style.h"
 #include "platform/panel_registry.h"
 #include "platform/ui.h"
 
@@ -56,6 +57,7 @@ bool SetText(QWidget* w, const QString& text) {
         combo->setEditText(text);
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(text);
+        lt::platform::FitTextIfAsked(label);
     } else if (auto* box = qobject_cast<QPlainTextEdit*>(w)) {
         box->setPlainText(text);
     } else if (auto* box = qobject_cast<QTextEdit*>(w)) {

@@ -3,18 +3,21 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include "platform/control_style.h"
 #include "platform/files.h"
 #include "platform/panel_registry.h"
 #include "platform/ui.h"
 
 namespace {
 
-int NewLabel(int panel, int top, int left, const QString& text) {
+// A text message (fitText) keeps fitting its text when the text or the font changes.
+int NewLabel(int panel, int top, int left, const QString& text, bool fitText) {
     lt::platform::Panel* p = lt::platform::FindPanel(panel);
     if (!p) return UIE_BAD_HANDLE;
     const int id = p->nextNewControl++;
     auto* label = new QLabel(text, p->root);
     label->setObjectName(QStringLiteral("lt_control_%1").arg(id));
+    label->setProperty(lt::platform::kFitTextProperty, fitText);
     label->move(left, top);
     label->adjustSize();
     label->show();
@@ -25,11 +28,11 @@ int NewLabel(int panel, int top, int left, const QString& text) {
 }  // namespace
 
 int NewPictureCtrl(int panel, int top, int left) {
-    return NewLabel(panel, top, left, {});
+    return NewLabel(panel, top, left, {}, false);
 }
 
 int NewTextMsgCtrl(int panel, int top, int left, const std::string& text) {
-    return NewLabel(panel, top, left, QString::fromStdString(text));
+    return NewLabel(panel, top, left, QString::fromStdString(text), true);
 }
 
 int DisplayImageFile(int panel, int control, const std::string& path) {

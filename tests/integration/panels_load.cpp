@@ -297,6 +297,22 @@ TEST_F(PanelsLoad, SliderReadoutsFollowTheSlider) {
     EXPECT_EQ(readouts, 2);  // power and video threshold
 }
 
+// The banner's texts are text messages made at run time: each keeps fitting its text
+// when the text and the font are set after it was made.
+TEST_F(PanelsLoad, TextMessagesMadeAtRunTimeFitTheirText) {
+    const int main = Handle(MAIN);
+    const int id = NewTextMsgCtrl(main, 35, 300, "");
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(SetCtrlVal(main, id, "T-VEK-LT-Zazir"), 0);
+    ASSERT_EQ(SetCtrlAttribute(main, id, ATTR_TEXT_POINT_SIZE, 18), 0);
+    auto* label = qobject_cast<QLabel*>(CtrlWidget(main, id));
+    ASSERT_NE(label, nullptr);
+    const QFontMetrics metrics(label->font());
+    EXPECT_EQ(label->font().pointSize(), 18);
+    EXPECT_GE(label->width(), metrics.horizontalAdvance("T-VEK-LT-Zazir"));
+    EXPECT_GE(label->height(), metrics.height());
+}
+
 TEST_F(PanelsLoad, ChildPanelsShareOneSizeAndFitTheMainPanel) {
     QWidget* main = PanelWidget(Handle(MAIN));
     ASSERT_NE(main, nullptr);
