@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QDoubleSpinBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,8 +57,8 @@ int DefaultStyleValue(const QWidget* w, StyleSlot slot) {
             return lt::platform::RgbFromColor(palette.color(w->backgroundRole()));
         case StyleSlot::Bold:
             return w->font().bold() ? 1 : 0;
-        case StyleSlot::PointSize:
-            return w->font().pointSize();
+        case StyleSlot::PointSize:  // in pixels, as the logic sets it
+            return QFontInfo(w->font()).pixelSize();
     }
     return 0;
 }

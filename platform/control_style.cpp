@@ -41,8 +41,10 @@ void Restyle(QWidget* widget) {
         rules += "background-color: " + Css(value) + ';';
     if (StyleValue(widget, StyleSlot::Bold, &value))
         rules += value ? "font-weight: bold;" : "font-weight: normal;";
+    // Sizes come with the panels' pixel geometry (banner lines 15 pixels apart in 11-point
+    // text): a font of n points is n pixels high, whatever the screen's resolution.
     if (StyleValue(widget, StyleSlot::PointSize, &value))
-        rules += QStringLiteral("font-size: %1pt;").arg(value);
+        rules += QStringLiteral("font-size: %1px;").arg(value);
     const QString selector = widget->objectName().isEmpty()
                                  ? QString()
                                  : QStringLiteral("#%1").arg(widget->objectName());

@@ -268,10 +268,14 @@ TEST_F(PanelsLoad, CallbacksAreTheLogicsAndEachIsOnAPanel) {
             EXPECT_TRUE(knownSet.count(callback)) << callback << " is no callback of the logic";
             EXPECT_TRUE(used.insert(callback).second) << callback << " named twice";
             // The logic tells controls apart by id: a control with a callback needs one.
-            if (w != root) EXPECT_GT(ControlId(panel.resourceId, w->objectName().toStdString()), 0);
+            if (w != root) {
+                EXPECT_GT(ControlId(panel.resourceId, w->objectName().toStdString()), 0);
+            }
         }
     }
-    for (const auto& name : known) EXPECT_TRUE(used.count(name)) << name << " is on no panel";
+    for (const auto& name : known) {
+        EXPECT_TRUE(used.count(name)) << name << " is on no panel";
+    }
 }
 
 // A slider's readout shows the value whether the logic set it or the user moved it.
@@ -308,7 +312,7 @@ TEST_F(PanelsLoad, TextMessagesMadeAtRunTimeFitTheirText) {
     auto* label = qobject_cast<QLabel*>(CtrlWidget(main, id));
     ASSERT_NE(label, nullptr);
     const QFontMetrics metrics(label->font());
-    EXPECT_EQ(label->font().pointSize(), 18);
+    EXPECT_EQ(label->font().pixelSize(), 18);
     EXPECT_GE(label->width(), metrics.horizontalAdvance("T-VEK-LT-Zazir"));
     EXPECT_GE(label->height(), metrics.height());
 }
