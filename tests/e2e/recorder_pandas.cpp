@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QTest>
 #include <cstdio>
 #include <string>
 
 #include "app/T-VEK-LT-RevazA314.h"
+#include "platform/qt_access.h"
 #include "tests/integration/recorder_fixture.h"
 
 namespace lt::testing {
@@ -63,7 +65,8 @@ TEST_F(RecorderE2E, ARecordingOverAPseudoTerminalOpensInPandas) {
     ASSERT_EQ(OpenSensorPort(comPort, baudIndex), 0) << statusText;
     SetSampling(0, 0.05, 10);
 
-    PressStart();
+    // Through the button, as the user starts it: the panel's callback name must resolve.
+    QTest::mouseClick(CtrlWidget(panelRecorder, RECORDER_CBTNStartRecord), Qt::LeftButton);
 
     ASSERT_EQ(stopRequest, kRecordCompleted) << StatusLine();
     EXPECT_EQ(SamplesTaken(), 10);
