@@ -3,6 +3,7 @@
 #include "display/gui.h"
 #include "display/run_parameters.h"
 #include "link/link_state.h"
+#include "params/panel_mapping.h"
 #include "platform/runtime.h"
 
 namespace {

@@ -24,6 +24,8 @@ void SelectRamTarget() {
 }
 
 bool MeasurementFrameReceived() {
+    const int sync = (rxBuffer[0] << 8) | rxBuffer[1];
     const int kind = (rxBuffer[2] << 8) | rxBuffer[3];
-    return frameReceived == 1 && replyFlag == REPLY_MEASUREMENT && kind == CMD_MEASUREMENT;
+    return frameReceived == 1 && replyFlag == REPLY_MEASUREMENT && sync == kReplySync &&
+           kind == CMD_MEASUREMENT;
 }

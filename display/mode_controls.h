@@ -9,6 +9,6 @@ void ShowModeGraph(int graph);
 void SetModeButtonsDimmed(int dimmed, bool withTeach);
 // Parameter transfers go to RAM while a mode runs: RAM radio on, the others off.
 void SelectRamTarget();
-// True when the frame the receive handler decoded last is a measurement frame (reply
-// kind 8), i.e. replyWords holds a measurement.
+// True when the frame the receive handler decoded last is a measurement frame (sync word
+// 0x00AA, reply kind 8), i.e. replyWords holds a measurement.
 bool MeasurementFrameReceived();

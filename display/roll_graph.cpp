@@ -6,6 +6,7 @@
 #include "display/gui.h"
 #include "display/run_parameters.h"
 #include "link/link_state.h"
+#include "params/panel_mapping.h"
 #include "platform/runtime.h"
 
 double rollBuffer[kRollTraces * kRollPoints];

@@ -1,4 +1,5 @@
 // RUN: measurement requests and replies strictly in turn, each reply shown at once.
+#include <algorithm>
 #include <span>
 
 #include "app/help_texts.h"
@@ -14,6 +15,12 @@ uint64_t runCycleCount = 0;
 
 namespace {
 
+// A line is quiet after this many byte times without a byte, but not before a USB
+// adapter's latency has passed; the wait never takes longer than the maximum.
+constexpr double kQuietBytes = 4.0;
+constexpr double kMinQuietTime = 0.010;
+constexpr double kMaxSettleTime = 0.100;
+
 // The next request carries the current PARA0.
 void SendMeasurementRequest() {
     PackParameterBlock(0);
@@ -23,6 +30,25 @@ void SendMeasurementRequest() {
     replyFlag = REPLY_NONE;
     ComWrt(comPort, txFrame, kFrameSize);
     ++runCycleCount;
+}
+
+// Waits until no byte has come for a few byte times (bounded), so that the rest of a
+// frame that came in out of step has arrived and the next flush takes it.
+void WaitForQuietLine() {
+    const double byteTime = 10.0 / static_cast<double>(BaudRateOfIndex(baudIndex));
+    const double quiet = std::max(kQuietBytes * byteTime, kMinQuietTime);
+    const double start = Timer();
+    double lastChange = start;
+    int waiting = GetInQLen(comPort);
+    while (Timer() - lastChange < quiet && Timer() - start < kMaxSettleTime && stopRequest == 0) {
+        ProcessSystemEvents();
+        const int now = GetInQLen(comPort);
+        if (now != waiting || frameReceived == 1) {
+            waiting = now;
+            frameReceived = 0;
+            lastChange = Timer();
+        }
+    }
 }
 
 void ShowMeasurement() {
@@ -49,20 +75,33 @@ void RunMode() {
     double t0 = Timer();
     LineCheck();  // its request is the first; on a time-out it has set stopRequest
 
+    // A reply that comes in out of step (the tail of a frame another operation flushed
+    // half-way, bytes beyond a frame) is no measurement. Once per measurement the loop then
+    // lets the line fall quiet and asks again instead of waiting for the time-out.
+    bool resyncAllowed = true;
     for (;;) {
         // Only a measurement frame is shown: another operation's reply, or a frame that
         // came in misaligned, would draw a point that was never measured.
         const bool measured = MeasurementFrameReceived();
         const bool received = frameReceived == 1;
-        if (measured) DecodeMeasurement();
+        if (measured) {
+            DecodeMeasurement();
+            resyncAllowed = true;
+        }
         if (received) frameReceived = 0;
+        if (received && !measured && replyFlag != REPLY_MEASUREMENT && resyncAllowed &&
+            stopRequest == 0) {
+            resyncAllowed = false;
+            WaitForQuietLine();
+            replyFlag = REPLY_MEASUREMENT;
+        }
         if (received || replyFlag == REPLY_MEASUREMENT) {
             FlushInQ(comPort);
             FlushOutQ(comPort);
         }
         // The next request goes out before the drawing, so that the line carries it while
         // the panel is updated; the sensor sees the same frame either way.
-        if (replyFlag == REPLY_MEASUREMENT) {
+        if (replyFlag == REPLY_MEASUREMENT && stopRequest == 0) {
             SendMeasurementRequest();
             t0 = Timer();
         }
