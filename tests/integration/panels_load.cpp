@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/T-VEK-LT-RevazA314.h"
 #include "app/panels/T-VEK-LT-RevazA314.h"
 #include "platform/control_ids.h"
 #include "platform/qt_access.h"
@@ -49,7 +50,8 @@ struct PanelEntry {
 const PanelEntry kPanels[] = {{CALIB, "CALIB"}, {CONNECT, "CONNECT"}, {MAIN, "MAIN"},
                               {PARA1, "PARA1"}, {PARA2, "PARA2"},     {RECORDER, "RECORDER"}};
 
-// The callbacks the panels may name: the logic's control and panel callbacks.
+// The callbacks the logic provides: each must be on a panel (the logic registers them
+// by these names, RegisterAllCallbacks).
 std::vector<std::string> NamedCallbacks() {
     return {
         "CC_PANEL",
@@ -201,6 +203,7 @@ class PanelsLoad : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         RegisterPanelControlIds();
+        RegisterAllCallbacks();
         SetResourceDir(LT_BINARY_DIR);
         for (const auto& panel : kPanels)
             handles_[panel.resourceId] = LoadPanel(0, kPanelResourceFile, panel.resourceId);
@@ -252,7 +255,7 @@ TEST_F(PanelsLoad, EveryControlIdNamesOneWidgetOfItsKind) {
     }
 }
 
-TEST_F(PanelsLoad, CallbacksAreTheLogicsAndEachIsOnAPanel) {
+TEST_F(PanelsLoad, CallbacksAreRegisteredByTheLogicAndEachIsOnAPanel) {
     const std::vector<std::string> known = NamedCallbacks();
     const std::set<std::string> knownSet(known.begin(), known.end());
     std::set<std::string> used;
@@ -266,6 +269,7 @@ TEST_F(PanelsLoad, CallbacksAreTheLogicsAndEachIsOnAPanel) {
             if (callback.empty()) continue;
             SCOPED_TRACE(std::string(panel.name) + "/" + w->objectName().toStdString());
             EXPECT_TRUE(knownSet.count(callback)) << callback << " is no callback of the logic";
+            EXPECT_NE(FindCallback(callback), nullptr) << callback << " is not registered";
             EXPECT_TRUE(used.insert(callback).second) << callback << " named twice";
             // The logic tells controls apart by id: a control with a callback needs one.
             if (w != root) {
