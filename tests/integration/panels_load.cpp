@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include <QSet>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <set>
@@ -280,6 +283,48 @@ TEST_F(PanelsLoad, CallbacksAreRegisteredByTheLogicAndEachIsOnAPanel) {
     for (const auto& name : known) {
         EXPECT_TRUE(used.count(name)) << name << " is on no panel";
     }
+}
+
+// True when a right click on `target` opens a context menu (closed again at once).
+bool OpensContextMenu(QWidget* target) {
+    bool opened = false;
+    QTimer closer;  // runs inside a menu's own event loop, should one start
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            opened = true;
+            popup->close();
+        }
+    });
+    closer.start(0);
+    const QPoint at(2, 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    closer.stop();
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        opened = true;
+        popup->close();
+    }
+    return opened;
+}
+
+// Right clicks belong to the callbacks (help texts): no control, nor a visible part of
+// one, opens a context menu, with or without a callback.
+TEST_F(PanelsLoad, NoControlOpensAContextMenu) {
+    for (const auto& panel : kPanels) DisplayPanel(Handle(panel.resourceId));
+    for (const auto& c : kControls) {
+        QWidget* w = CtrlWidget(Handle(c.resourceId), c.id);
+        ASSERT_NE(w, nullptr);
+        QList<QWidget*> parts = w->findChildren<QWidget*>();
+        parts.prepend(w);
+        for (QWidget* part : parts) {
+            // Hidden scroll bars and closed drop-down lists cannot be clicked.
+            if (part != w && !part->isVisibleTo(w)) continue;
+            EXPECT_FALSE(OpensContextMenu(part))
+                << c.name << " / " << part->metaObject()->className();
+        }
+    }
+    for (const auto& panel : kPanels) HidePanel(Handle(panel.resourceId));
 }
 
 // A slider's readout shows the value whether the logic set it or the user moved it.
