@@ -2,7 +2,6 @@
 #include "link/handshake.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "app/T-VEK-LT-RevazA314.h"
 #include "app/panels/T-VEK-LT-RevazA314.h"
@@ -124,8 +123,8 @@ int32_t ReadFirmwareInfo() {
     const int read =
         waiting > 0 ? std::max(ComRd(comPort, rxBuffer, std::min(waiting, kLinkBufferSize)), 0) : 0;
     const auto* text = reinterpret_cast<const char*>(rxBuffer);
-    const size_t available = std::min(read, kFirmwareTextBytes);
-    firmwareText.assign(text, strnlen(text, available));
+    const char* end = text + std::min(read, kFirmwareTextBytes);
+    firmwareText.assign(text, std::find(text, end, '\0'));
     statusText = firmwareText;
 
     InstallReceiveHandler(comPort);
