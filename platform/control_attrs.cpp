@@ -122,13 +122,22 @@ bool GetRange(const QWidget* w, int attribute, double* v) {
     return true;
 }
 
-// A control's label (a QLabel whose buddy it is) comes and goes with it.
-void SetVisibleWithLabel(QWidget* w, bool visible) {
-    w->setVisible(visible);
+// A control's label (a QLabel whose buddy it is) comes and goes, and dims, with it.
+template <typename Apply>
+void WithLabels(QWidget* w, Apply apply) {
+    apply(w);
     if (QWidget* parent = w->parentWidget()) {
         for (QLabel* label : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-            if (label->buddy() == w) label->setVisible(visible);
+            if (label->buddy() == w) apply(label);
     }
+}
+
+void SetVisibleWithLabel(QWidget* w, bool visible) {
+    WithLabels(w, [visible](QWidget* x) { x->setVisible(visible); });
+}
+
+void SetEnabledWithLabel(QWidget* w, bool enabled) {
+    WithLabels(w, [enabled](QWidget* x) { x->setEnabled(enabled); });
 }
 
 // Controls stack in their parent's child order, the last in front.
@@ -165,7 +174,7 @@ int SetIntAttribute(QWidget* w, int attribute, int value) {
     const QRect rect = lt::platform::RectInPanel(w);
     switch (attribute) {
         case ATTR_DIMMED:
-            w->setEnabled(value == 0);
+            SetEnabledWithLabel(w, value == 0);
             return 0;
         case ATTR_VISIBLE:
             SetVisibleWithLabel(w, value != 0);

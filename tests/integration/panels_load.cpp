@@ -327,6 +327,32 @@ TEST_F(PanelsLoad, NoControlOpensAContextMenu) {
     for (const auto& panel : kPanels) HidePanel(Handle(panel.resourceId));
 }
 
+// A control's captions (labels whose buddy it is) start, dim and hide with it.
+TEST_F(PanelsLoad, CaptionsFollowTheirControl) {
+    int captions = 0;
+    for (const auto& panel : kPanels) {
+        const int handle = Handle(panel.resourceId);
+        for (QLabel* caption : PanelWidget(handle)->findChildren<QLabel*>()) {
+            QWidget* w = caption->buddy();
+            if (!w) continue;
+            SCOPED_TRACE(caption->objectName().toStdString());
+            ++captions;
+            const int control = ControlId(panel.resourceId, w->objectName().toStdString());
+            ASSERT_GT(control, 0);
+            EXPECT_EQ(caption->isHidden(), w->isHidden());
+            EXPECT_EQ(caption->isEnabled(), w->isEnabled());
+            const int dimmed = w->isEnabled() ? 0 : 1, visible = w->isHidden() ? 0 : 1;
+            SetCtrlAttribute(handle, control, ATTR_DIMMED, 1 - dimmed);
+            SetCtrlAttribute(handle, control, ATTR_VISIBLE, 1 - visible);
+            EXPECT_EQ(caption->isEnabled(), dimmed == 1);
+            EXPECT_EQ(caption->isHidden(), visible == 1);
+            SetCtrlAttribute(handle, control, ATTR_DIMMED, dimmed);
+            SetCtrlAttribute(handle, control, ATTR_VISIBLE, visible);
+        }
+    }
+    EXPECT_GT(captions, 0);
+}
+
 // A slider's readout shows the value whether the logic set it or the user moved it.
 TEST_F(PanelsLoad, SliderReadoutsFollowTheSlider) {
     int readouts = 0;
