@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryFile>
 #include <QTest>
 #include <utility>
 #include <vector>
@@ -284,6 +285,11 @@ TEST_F(PlatformControls, ChildPanelsLiveInTheirParent) {
 
 TEST_F(PlatformControls, ResourceFileErrorsGiveNegativeHandles) {
     EXPECT_LT(LoadPanel(0, "/nonexistent/panels.uir", 3), 0);
+    QTemporaryFile damaged;
+    ASSERT_TRUE(damaged.open());
+    damaged.write("not a resource file");
+    damaged.flush();
+    EXPECT_LT(LoadPanel(0, damaged.fileName().toStdString(), 3), 0);
     EXPECT_LT(LoadPanelFromUiFile(0, FixtureFile("platform_panel.ui"), 91), 0)
         << "wrong resource id";
     EXPECT_LT(LoadPanel(panel + 1000, "x.uir", 3), 0);
