@@ -5,6 +5,7 @@
 #include "app/panels/T-VEK-LT-RevazA314.h"
 #include "display/gui.h"
 #include "display/run_parameters.h"
+#include "display/shown_values.h"
 #include "link/link_state.h"
 #include "params/panel_mapping.h"
 #include "platform/runtime.h"
@@ -98,12 +99,12 @@ void UpdateRollGraphOf(bool cl) {
     zoom.low = std::max(zoom.low, int32_t{1});
 
     if (!cl) {
-        SetCtrlVal(panelMain, MAIN_TolUpMmIndicator, ToleranceMm(p.upperTol, p.slope));
-        SetCtrlVal(panelMain, MAIN_TolLoMmIndicator, ToleranceMm(p.lowerTol, p.slope));
+        ShowDouble(panelMain, MAIN_TolUpMmIndicator, ToleranceMm(p.upperTol, p.slope));
+        ShowDouble(panelMain, MAIN_TolLoMmIndicator, ToleranceMm(p.lowerTol, p.slope));
     }
     const int colour = VerdictColour(band, measValue);
-    SetCtrlAttribute(panelMain, MAIN_ValueMmIndicator, ATTR_TEXT_BGCOLOR, colour);
-    if (!cl) SetCtrlAttribute(panelMain, MAIN_ValueIndicator, ATTR_TEXT_BGCOLOR, colour);
+    ShowTextBgColour(panelMain, MAIN_ValueMmIndicator, colour);
+    if (!cl) ShowTextBgColour(panelMain, MAIN_ValueIndicator, colour);
 
     point[0] = band.upper;
     point[1] = band.lower;

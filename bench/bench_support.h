@@ -1,0 +1,139 @@
+// What the benchmarks share: the emulator as a child process on a pseudo-terminal, the
+// program brought up the way start-up does (real clock, panels shown offscreen), the
+// process's CPU time and memory, and the results file.
+#pragma once
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/T-VEK-LT-RevazA314.h"
+#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "link/com232.h"
+#include "link/handshake.h"
+#include "platform/runtime.h"
+#include "platform/testing.h"
+
+extern char** environ;
+
+namespace bench {
+
+// lt_emulator on a pseudo-terminal; stopped when this object goes.
+class EmulatorProcess {
+  public:
+    explicit EmulatorProcess(std::vector<std::string> args) {
+        args.insert(args.begin(), LT_BINARY_DIR "/lt_emulator");
+        int out[2];
+        if (pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        // The first line names the endpoint: "PTY /dev/pts/N".
+        std::string line;
+        pollfd p{out[0], POLLIN, 0};
+        char c;
+        while (pid_ > 0 && poll(&p, 1, 5000) == 1 && read(out[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        close(out[0]);
+        if (line.rfind("PTY ", 0) == 0) device_ = line.substr(4);
+    }
+    ~EmulatorProcess() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    EmulatorProcess(const EmulatorProcess&) = delete;
+    EmulatorProcess& operator=(const EmulatorProcess&) = delete;
+
+    const std::string& device() const { return device_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string device_;
+};
+
+inline double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec +
+           usage.ru_stime.tv_usec * 1e-6;
+}
+
+// Resident memory of the process in KiB.
+inline long ResidentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+inline int BaudIndexOf(long baud) {
+    for (int i = 0; i < 5; ++i)
+        if (BaudRateOfIndex(i) == baud) return i;
+    return 1;
+}
+
+// The program as start-up leaves it, with the main window shown (offscreen unless a
+// display is given), connected to `device` at `baud` and identified.
+inline bool StartProgram(const std::string& device, long baud) {
+    static bool once = false;
+    if (!once) {
+        RegisterPanelControlIds();
+        RegisterAllCallbacks();
+        SetResourceDir(LT_BINARY_DIR);
+        if (!LoadAllPanels()) return false;
+        InitGlobals();
+        ShowStartupPanels();
+        once = true;
+    }
+    lt::testing::ScriptPopups(true);  // a failed identification must not wait for a click
+    CloseCom(comPort);
+    comPort = 1;
+    baudIndex = BaudIndexOf(baud);
+    SetComDevice(comPort, device);
+    if (OpenSensorPort(comPort, baudIndex) != 0) return false;
+    ConnectAndIdentify(comPort);
+    Delay(0.1);
+    return true;
+}
+
+// Appends `text` to the results file in the build directory and echoes it.
+inline void Report(const std::string& file, const std::string& text) {
+    std::printf("%s", text.c_str());
+    std::fflush(stdout);
+    std::ofstream out(std::string(LT_BINARY_DIR) + "/" + file, std::ios::app);
+    out << text;
+}
+
+inline void StartResults(const std::string& file, const std::string& title) {
+    std::ofstream out(std::string(LT_BINARY_DIR) + "/" + file, std::ios::trunc);
+    out << title << "\n";
+    std::printf("%s\n", title.c_str());
+}
+
+// Sets up the application object; the benchmarks run offscreen unless told otherwise.
+inline bool InitRuntime(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    return InitCVIRTE(argc, argv) != 0;
+}
+
+}  // namespace bench

@@ -1,0 +1,9 @@
+// Setting a control redraws it even when its value stays the same, and a colour change
+// restyles it; at the line's pace (160 replies a second) that costs more than everything
+// else. These set a control only when what it shows would change.
+#pragma once
+
+void ShowInt(int panel, int control, int value);
+// Compared at the control's precision, since that is all it shows.
+void ShowDouble(int panel, int control, double value);
+void ShowTextBgColour(int panel, int control, int colour);

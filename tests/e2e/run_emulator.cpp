@@ -1,0 +1,60 @@
+// RUN for a second against the built emulator on a pseudo-terminal, through the real
+// serial stack and the real clock.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "app/T-VEK-LT-RevazA314.h"
+#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "bench/bench_support.h"
+#include "display/gui.h"
+#include "platform/runtime.h"
+#include "platform/testing.h"
+
+namespace {
+
+TEST(RunEmulator, RunsForASecondAtTheSpeedOfTheLine) {
+    lt::testing::UseRealClock();
+    bench::EmulatorProcess emulator({"--pty", "--baud", "115200"});
+    ASSERT_FALSE(emulator.device().empty());
+    ASSERT_TRUE(bench::StartProgram(emulator.device(), 115200));
+    ASSERT_EQ(sensorClass, 1);  // identified as the standard model
+
+    std::fill(std::begin(rollBuffer), std::end(rollBuffer), 0.0);
+    const uint64_t before = runCycleCount;
+    bool dimmed = false;
+    QTimer::singleShot(500, [&] {
+        int value = 0;
+        GetCtrlAttribute(panelMain, MAIN_BTNRun, ATTR_DIMMED, &value);
+        dimmed = value == 1;
+    });
+    QTimer::singleShot(1000, [] {
+        CC_BTNStop(panelMain, MAIN_BTNStop, EVENT_LEFT_CLICK);
+        CC_BTNStop(panelMain, MAIN_BTNStop, EVENT_COMMIT);
+    });
+    const double start = Timer();
+    CC_BTNRun(panelMain, MAIN_BTNRun, EVENT_COMMIT);
+    const double seconds = Timer() - start;
+
+    EXPECT_TRUE(dimmed);
+    EXPECT_GT(seconds, 0.95);
+    EXPECT_LT(seconds, 1.5);
+    EXPECT_NE(statusText, "Timeout RS232-Line!");
+    // The line allows 160 cycles a second; well over half of them, whatever the load.
+    EXPECT_GT(runCycleCount - before, 80u);
+    // The history is full and every point is a position on the line.
+    for (int point = 0; point < kRollPoints; ++point) {
+        const double value = rollBuffer[kRollTraces * point + 3];
+        EXPECT_GE(value, 1) << point;
+        EXPECT_LE(value, positionRange) << point;
+    }
+    int shown = 0;
+    GetCtrlVal(panelMain, MAIN_ValueIndicator, &shown);
+    EXPECT_EQ(shown, measValue);
+    EXPECT_EQ(rollBuffer[kRollTraces * (kRollPoints - 1) + 3], measValue);
+
+    CloseCom(comPort);
+    DiscardAllPanels();
+}
+
+}  // namespace
