@@ -100,7 +100,10 @@ void RefreshDependentControls() {
     // Making a combo box of one is harmless: its list stays.
     NewComboBox(panelConnect, CONNECT_EDITIpAdress);
     SetCtrlAttribute(panelConnect, CONNECT_EDITIpAdress, ATTR_TEXT_BGCOLOR, kIpFieldColour);
-    SetCtrlAttribute(panelConnect, CONNECT_EDITIpAdress, ATTR_VISIBLE, 0);
+    // Hidden, unless the popup shows the TCP group (a bridge that did not answer at
+    // start-up opens the popup with it).
+    const bool tcp = RingValue(panelConnect, CONNECT_DROPCommType) == 1;
+    SetCtrlAttribute(panelConnect, CONNECT_EDITIpAdress, ATTR_VISIBLE, tcp ? 1 : 0);
 }
 
 void RefreshHelpBoxes() {

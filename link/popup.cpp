@@ -154,7 +154,6 @@ void TryToConnect() {
     triedThisSession = true;
     SetAcceptDimmed(0);
     RefreshDependentControls();
-    SetCtrlAttribute(panelConnect, CONNECT_EDITIpAdress, ATTR_VISIBLE, commType == 1 ? 1 : 0);
 }
 
 void ChangeBaudRate() {
@@ -220,12 +219,14 @@ void TakeStoredConnection() {
     SetCtrlVal(panelConnect, CONNECT_DROPCommType, static_cast<int>(commType));
     SetCtrlVal(panelConnect, CONNECT_EDITIpAdress, ipAddress);
     SetCtrlVal(panelConnect, CONNECT_TcpPortField, tcpPortText);
+    ShowConnectGroup(commType, true);
     if (commType == 1) ApplyConnectionDevice();
 }
 
 void UseSerialConnection() {
     commType = 0;
     SetCtrlVal(panelConnect, CONNECT_DROPCommType, 0);
+    ShowConnectGroup(0, true);
 }
 
 void SaveConnectPopupValues() {

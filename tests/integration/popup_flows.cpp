@@ -12,6 +12,7 @@
 
 #include "app/T-VEK-LT-RevazA314.h"
 #include "app/settings.h"
+#include "app/subpanels.h"
 #include "ini/inifile.h"
 #include "link/com232.h"
 #include "link/popup.h"
@@ -357,6 +358,11 @@ TEST_F(PopupFlows, AcceptedTcpConnectionIsWhereTheNextStartConnects) {
     EXPECT_EQ(CtrlInt(panelConnect, CONNECT_DROPCommType), 1);
     EXPECT_EQ(CtrlText(panelConnect, CONNECT_TcpPortField), "4001");
     EXPECT_EQ(GetComDevice(comPort), "tcp:10.1.2.3:4001");
+    // Should the bridge not answer, the popup opens on the TCP group.
+    RefreshDependentControls();
+    EXPECT_TRUE(Shown(panelConnect, CONNECT_EDITIpAdress));
+    EXPECT_TRUE(Shown(panelConnect, CONNECT_TcpPortField));
+    EXPECT_FALSE(Shown(panelConnect, CONNECT_NUMrs232comport));
 }
 
 }  // namespace

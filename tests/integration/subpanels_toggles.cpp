@@ -178,7 +178,9 @@ TEST_F(SubPanels, BannerIsDrawnOnceWithLogoAndLabels) {
         QLabel* l = LabelWithText(line.text);
         ASSERT_TRUE(l) << line.text;
         EXPECT_EQ(l->pos(), QPoint(line.left, line.top)) << line.text;
-        EXPECT_EQ(l->font().pointSize(), line.size) << line.text;
+        const int id = l->objectName().mid(QString("lt_control_").size()).toInt();
+        EXPECT_EQ(Attr(panelMain, id, ATTR_TEXT_POINT_SIZE), line.size) << line.text;
+        EXPECT_EQ(Attr(panelMain, id, ATTR_TEXT_COLOR), 0xFFFFFF) << line.text;
         EXPECT_EQ(l->toolTip().toStdString(), "Build: 13/Nov/2013");
     }
     int makerLines = 0;
