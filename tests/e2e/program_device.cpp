@@ -11,19 +11,11 @@
 #include <QThread>
 #include <csignal>
 
+#include "tests/support/program_copy.h"
+
 namespace {
 
-// The program reads its panels and writes its settings beside the executable: run a
-// copy in a directory of its own so that the build tree stays untouched.
-QString CopyProgramTo(const QTemporaryDir& dir) {
-    for (const char* name : {"T-VEK-LT-Zazir", "T-VEK-LT-RevazA314.uir", "logo_zu.bmp"}) {
-        const QString from = QString(LT_BINARY_DIR "/") + name;
-        const QString to = dir.filePath(name);
-        if (!QFile::copy(from, to)) return {};
-        QFile::setPermissions(to, QFile::permissions(from));
-    }
-    return dir.filePath("T-VEK-LT-Zazir");
-}
+using lt::testing::CopyProgramTo;
 
 QStringList ReadLines(const QString& path) {
     QFile f(path);

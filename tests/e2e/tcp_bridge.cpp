@@ -22,7 +22,11 @@
 
 using namespace lt::testing;
 
+#include "tests/support/program_copy.h"
+
 namespace {
+
+using lt::testing::CopyProgramTo;
 
 // lt_emulator on a loopback port; its TCP port, or 0 when it did not start.
 int StartEmulator(QProcess& emulator, const QStringList& extra = {}) {
@@ -91,16 +95,6 @@ TEST_F(TcpBridge, HandshakeAndExchangesRunOverTheBridgeUntilItGoesAway) {
     EXPECT_EQ(StatusLine(), "Timeout RS232-Line!");
     Click(panelConnect, CONNECT_CBTNTryToConnect);
     EXPECT_EQ(StatusLine(), "FailedToConnect");
-}
-
-QString CopyProgramTo(const QTemporaryDir& dir) {
-    for (const char* name : {"T-VEK-LT-Zazir", "T-VEK-LT-RevazA314.uir", "logo_zu.bmp"}) {
-        const QString from = QString(LT_BINARY_DIR "/") + name;
-        const QString to = dir.filePath(name);
-        if (!QFile::copy(from, to)) return {};
-        QFile::setPermissions(to, QFile::permissions(from));
-    }
-    return dir.filePath("T-VEK-LT-Zazir");
 }
 
 QString ReadAll(const QString& path) {
