@@ -121,6 +121,9 @@ void UpdateRollGraphOf(bool cl) {
     else
         SetAxisScalingMode(panelMain, MAIN_RollGraph, VAL_LEFT_YAXIS, VAL_MANUAL, 0.0,
                            positionRange);
+    // The whole history goes to the chart each time; cleared first, so that the chart shows
+    // exactly the history and not a last point of the previous one at its left end.
+    ClearStripChart(panelMain, MAIN_RollGraph);
     PlotStripChart(panelMain, MAIN_RollGraph, rollBuffer, kRollTraces * kRollPoints, 0, 0);
 }
 

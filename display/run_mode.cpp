@@ -51,6 +51,15 @@ void WaitForQuietLine() {
     }
 }
 
+// A request still on its way when RUN stops is answered all the same, and its reply would
+// land in the middle of the next exchange (VIDEO's line check, a GET). Waits for it, never
+// longer than the exchange takes on the line.
+void AwaitOutstandingReply() {
+    const double byteTime = 10.0 / static_cast<double>(BaudRateOfIndex(baudIndex));
+    const double limit = Timer() + 2 * kFrameSize * byteTime + kMaxSettleTime;
+    while (frameReceived == 0 && Timer() < limit) ProcessSystemEvents();
+}
+
 void ShowMeasurement() {
     if (ClLayoutInUse()) {
         UpdateIndicatorsCl();
@@ -112,7 +121,10 @@ void RunMode() {
             break;
         }
         ProcessSystemEvents();
-        if (stopRequest) break;
+        if (stopRequest) {
+            if (replyFlag == REPLY_NONE) AwaitOutstandingReply();
+            break;
+        }
     }
 
     EndMode();

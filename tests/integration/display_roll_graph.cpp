@@ -107,18 +107,14 @@ TEST_F(RollGraph, HistoryKeepsTheLast100PointsAfter150Replies) {
     }
     for (int point = 0; point < 100; ++point) EXPECT_EQ(rollBuffer[6 * point + 3], 50 + point);
 
-    // The chart shows 101 points per trace, the newest at the right-hand end.
+    // The chart shows exactly the history, the newest at the right-hand end.
     EXPECT_EQ(Attr(panelMain, MAIN_RollGraph, ATTR_POINTS_PER_SCREEN), 101);
     EXPECT_EQ(Attr(panelMain, MAIN_RollGraph, ATTR_NUM_TRACES), 6);
     std::vector<double> shown;
     GetStripChartTrace(panelMain, MAIN_RollGraph, 4, &shown);
-    ASSERT_EQ(shown.size(), 101u);
-    EXPECT_EQ(shown.back(), 149);
-    EXPECT_EQ(std::vector<double>(shown.end() - 100, shown.end()), [] {
-        std::vector<double> v;
-        for (int i = 50; i < 150; ++i) v.push_back(i);
-        return v;
-    }());
+    std::vector<double> history;
+    for (int i = 50; i < 150; ++i) history.push_back(i);
+    EXPECT_EQ(shown, history);
 }
 
 TEST_F(RollGraph, TraceColours) {

@@ -190,4 +190,15 @@ TEST_F(RunLoop, UnansweredLineCheckEndsRunAtOnce) {
     EXPECT_TRUE(ModeButtonsUsable());
 }
 
+// A reply still on its way when RUN stops must not spoil the next exchange.
+TEST_F(RunLoop, LineIsUsableRightAfterStop) {
+    for (const double pause : {0.0, 0.003, 0.01, 0.1}) {
+        SCOPED_TRACE(pause);
+        StopRunAfter(5);
+        PressRun();
+        Pump(pause);
+        EXPECT_EQ(LineCheck(), 8);
+    }
+}
+
 }  // namespace
