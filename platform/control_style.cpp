@@ -61,6 +61,8 @@ void FitTextIfAsked(QWidget* widget) {
 }
 
 void SetStyleValue(QWidget* widget, StyleSlot slot, int value) {
+    // Re-applying a style sheet costs a re-polish; loops set the same colour often.
+    if (int old = 0; StyleValue(widget, slot, &old) && old == value) return;
     widget->setProperty(PropertyOf(slot), value);
     Restyle(widget);
     FitTextIfAsked(widget);
