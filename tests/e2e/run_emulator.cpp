@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <memory>
 
 #include "app/T-VEK-LT-RevazA314.h"
 #include "app/panels/T-VEK-LT-RevazA314.h"
@@ -53,6 +54,29 @@ TEST(RunEmulator, RunsForASecondAtTheSpeedOfTheLine) {
     EXPECT_EQ(shown, measValue);
     EXPECT_EQ(rollBuffer[kRollTraces * (kRollPoints - 1) + 3], measValue);
 
+    CloseCom(comPort);
+}
+
+// The sensor's end goes away in the middle of RUN (a pulled adapter, a closed emulator):
+// RUN ends with its time-out message, the buttons come back, nothing hangs.
+TEST(RunEmulator, SensorGoneMidRunEndsRun) {
+    lt::testing::UseRealClock();
+    auto emulator = std::make_unique<bench::EmulatorProcess>(
+        std::vector<std::string>{"--pty", "--baud", "115200"});
+    ASSERT_FALSE(emulator->device().empty());
+    ASSERT_TRUE(bench::StartProgram(emulator->device(), 115200));
+    double gone = 0;
+    QTimer::singleShot(300, [&] {
+        emulator.reset();
+        gone = Timer();
+    });
+    CC_BTNRun(panelMain, MAIN_BTNRun, EVENT_COMMIT);
+    EXPECT_GT(gone, 0);
+    EXPECT_LT(Timer() - gone, 1.7);
+    EXPECT_EQ(statusText, "Timeout RS232-Line!");
+    int dimmed = 1;
+    GetCtrlAttribute(panelMain, MAIN_BTNRun, ATTR_DIMMED, &dimmed);
+    EXPECT_EQ(dimmed, 0);
     CloseCom(comPort);
     DiscardAllPanels();
 }
