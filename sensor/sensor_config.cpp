@@ -29,6 +29,19 @@ void FactoryBlocks(SensorConfig& c, uint32_t slope, int32_t offset, bool cl) {
     c.para1[14] = static_cast<uint16_t>(off >> 16);
 }
 
+// A model of the second family (CL and HS rows): 2048 positions.
+SensorConfig FamilyFour(uint16_t modelCode, const char* model) {
+    SensorConfig c;
+    c.sensorFamily = 4;
+    c.infoWord1 = 512;
+    c.infoWord2 = 125;
+    c.positionRange = 2048;
+    c.xflashRange = 2048;
+    c.modelCode = modelCode;
+    c.firmwareText = FirmwareText("T-VEK-LT", 314, model);
+    return c;
+}
+
 }  // namespace
 
 SensorConfig SensorConfig::Standard() {
@@ -36,28 +49,14 @@ SensorConfig SensorConfig::Standard() {
 }
 
 SensorConfig SensorConfig::Cl() {
-    SensorConfig c;
-    c.sensorFamily = 4;
-    c.infoWord1 = 512;
-    c.infoWord2 = 125;
-    c.positionRange = 2048;
-    c.xflashRange = 2048;
-    c.modelCode = 20050;
+    SensorConfig c = FamilyFour(20050, "LT-50-CL");
     c.videoRangeCode = 256;
-    c.firmwareText = FirmwareText("T-VEK-LT", 314, "LT-50-CL");
     FactoryBlocks(c, 22500, 35000, true);
     return c;
 }
 
 SensorConfig SensorConfig::Hs() {
-    SensorConfig c;
-    c.sensorFamily = 4;
-    c.infoWord1 = 512;
-    c.infoWord2 = 125;
-    c.positionRange = 2048;
-    c.xflashRange = 2048;
-    c.modelCode = 55;
-    c.firmwareText = FirmwareText("T-VEK-LT", 314, "LT-55-HS");
+    SensorConfig c = FamilyFour(55, "LT-55-HS");
     FactoryBlocks(c, 5000, 50000, false);
     return c;
 }
