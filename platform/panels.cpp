@@ -8,6 +8,7 @@
 #include "platform/callbacks.h"
 #include "platform/colors.h"
 #include "platform/control_style.h"
+#include "platform/paint_throttle.h"
 #include "platform/panel_loader.h"
 #include "platform/panel_registry.h"
 #include "platform/qt_access.h"
@@ -69,7 +70,11 @@ int LoadPanelFromUiFile(int parentPanel, const QString& uiPath, int resourceId) 
         return UIE_RESOURCE_FILE;
     }
     const int handle = lt::platform::InstallPanel(root, parentPanel, resourceId);
-    if (handle < 0) delete root;
+    if (handle < 0) {
+        delete root;
+        return handle;
+    }
+    if (parentPanel == 0) lt::platform::ThrottleRepaints(root);
     return handle;
 }
 
