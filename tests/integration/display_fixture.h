@@ -31,28 +31,8 @@ class DisplayTest : public AppFixture {
         std::fill(std::begin(rollBuffer), std::end(rollBuffer), 0.0);
     }
 
-    void TearDown() override {
-        hooks_.clear();
-        AppFixture::TearDown();
-    }
-
     lt::sensor::FaultSwitches& Faults() { return SimulatedSensorLine().faults(); }
     lt::sensor::SensorModel& Sensor() { return SimulatedSensorLine().sensor(); }
-
-    // Runs `action` once, from the event pump of a running mode, as soon as `condition`
-    // holds.
-    void When(std::function<bool()> condition, std::function<void()> action) {
-        auto timer = std::make_unique<QTimer>();
-        QTimer* t = timer.get();
-        t->setInterval(0);
-        QObject::connect(t, &QTimer::timeout, [t, condition, action] {
-            if (!condition()) return;
-            t->stop();
-            action();
-        });
-        t->start();
-        hooks_.push_back(std::move(timer));
-    }
 
     // The user presses STOP with the mouse (mouse-down, then release).
     static void PressStop() {
@@ -116,7 +96,6 @@ class DisplayTest : public AppFixture {
     }
 
   private:
-    std::vector<std::unique_ptr<QTimer>> hooks_;
 };
 
 }  // namespace lt::testing

@@ -37,7 +37,6 @@ class RecorderTest : public AppFixture {
     }
 
     void TearDown() override {
-        hooks_.clear();
         SetRecorderClockTexts(nullptr, nullptr);
         AppFixture::TearDown();
     }
@@ -65,21 +64,6 @@ class RecorderTest : public AppFixture {
     }
     static void PressStop() {
         CC_PICBTNStopRecord(panelRecorder, RECORDER_PICBTNStopRecord, EVENT_COMMIT);
-    }
-
-    // Runs `action` once, from the event pump of a running loop, as soon as `condition`
-    // holds.
-    void When(std::function<bool()> condition, std::function<void()> action) {
-        auto timer = std::make_unique<QTimer>();
-        QTimer* t = timer.get();
-        t->setInterval(0);
-        QObject::connect(t, &QTimer::timeout, [t, condition, action] {
-            if (!condition()) return;
-            t->stop();
-            action();
-        });
-        t->start();
-        hooks_.push_back(std::move(timer));
     }
 
     // Once `samples` rows are in (or a minute of virtual time has passed, so that a
@@ -125,7 +109,6 @@ class RecorderTest : public AppFixture {
     }
 
   private:
-    std::vector<std::unique_ptr<QTimer>> hooks_;
 };
 
 }  // namespace lt::testing

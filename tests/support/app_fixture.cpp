@@ -1,5 +1,6 @@
 #include "tests/support/app_fixture.h"
 
+#include <QTimer>
 #include <filesystem>
 #include <random>
 
@@ -35,6 +36,7 @@ void AppFixture::SetUp() {
 }
 
 void AppFixture::TearDown() {
+    hooks_.clear();
     stopRequest = 1;
     CloseCom(comPort);
     SetComDevice(comPort, "");
@@ -44,6 +46,19 @@ void AppFixture::TearDown() {
         std::error_code ec;
         std::filesystem::remove_all(tempDir_, ec);
     }
+}
+
+void AppFixture::When(std::function<bool()> condition, std::function<void()> action) {
+    auto timer = std::make_unique<QTimer>();
+    QTimer* t = timer.get();
+    t->setInterval(0);
+    QObject::connect(t, &QTimer::timeout, [t, condition, action] {
+        if (!condition()) return;
+        t->stop();
+        action();
+    });
+    t->start();
+    hooks_.push_back(std::move(timer));
 }
 
 void AppFixture::StartProgram() {

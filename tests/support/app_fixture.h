@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QObject>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,10 +35,15 @@ class AppFixture : public ::testing::Test {
     // A fresh directory for files of this test.
     std::string TempDir();
 
+    // Runs `action` once, from the event pump of a running loop, as soon as `condition`
+    // holds.
+    void When(std::function<bool()> condition, std::function<void()> action);
+
     bool openPortInSetUp = true;
 
   private:
     std::string tempDir_;
+    std::vector<std::unique_ptr<QObject>> hooks_;
 };
 
 // The bytes of a command frame, for comparisons: 00 55 command argument payload...
