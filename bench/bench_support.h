@@ -24,50 +24,22 @@
 #include "link/handshake.h"
 #include "platform/runtime.h"
 #include "platform/testing.h"
-
-extern char** environ;
+#include "tests/support/tool_process.h"
 
 namespace bench {
 
 // lt_emulator on a pseudo-terminal; stopped when this object goes.
-class EmulatorProcess {
+class EmulatorProcess : public lt::testing::ToolProcess {
   public:
-    explicit EmulatorProcess(std::vector<std::string> args) {
-        args.insert(args.begin(), LT_BINARY_DIR "/lt_emulator");
-        int out[2];
-        if (pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
+    explicit EmulatorProcess(std::vector<std::string> args)
+        : ToolProcess("lt_emulator", std::move(args)) {
         // The first line names the endpoint: "PTY /dev/pts/N".
-        std::string line;
-        pollfd p{out[0], POLLIN, 0};
-        char c;
-        while (pid_ > 0 && poll(&p, 1, 5000) == 1 && read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        close(out[0]);
-        if (line.rfind("PTY ", 0) == 0) device_ = line.substr(4);
+        if (firstLine().rfind("PTY ", 0) == 0) device_ = firstLine().substr(4);
     }
-    ~EmulatorProcess() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-    EmulatorProcess(const EmulatorProcess&) = delete;
-    EmulatorProcess& operator=(const EmulatorProcess&) = delete;
 
     const std::string& device() const { return device_; }
 
   private:
-    pid_t pid_ = -1;
     std::string device_;
 };
 
