@@ -48,12 +48,12 @@ QVector<QCPGraphData> GraphPoints(const std::vector<double>& x, const std::vecto
 
 }  // namespace
 
-GraphControl::GraphControl(QWidget* parent) : QCustomPlot(parent) {
+GraphControl::GraphControl(QWidget* parent)
+    : QCustomPlot(parent), pacer_([this] { onReplotDue(); }) {
     setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
     setNotAntialiasedElements(QCP::aeAll);
-    replotTimer_.setSingleShot(true);
-    replotTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&replotTimer_, &QTimer::timeout, this, &GraphControl::onReplotTimer);
+    replotSoon_.setSingleShot(true);
+    connect(&replotSoon_, &QTimer::timeout, this, &GraphControl::onReplotDue);
     xAxis->setRange(0, 100);
     yAxis->setRange(0, 100);
 }
@@ -389,12 +389,11 @@ bool GraphControl::attribute(int attribute, QString* value) const {
 
 void GraphControl::requestReplot() {
     dirty_ = true;
-    if (replotTimer_.isActive()) return;
-    const qint64 since = sinceReplot_.isValid() ? sinceReplot_.elapsed() : kReplotIntervalMs;
-    replotTimer_.start(static_cast<int>(std::max<qint64>(0, kReplotIntervalMs - since)));
+    if (replotSoon_.isActive() || pacer_.scheduled()) return;
+    if (pacer_.mayDrawNow()) replotSoon_.start(0);
 }
 
-void GraphControl::onReplotTimer() {
+void GraphControl::onReplotDue() {
     // A hidden graph is drawn when it is shown again.
     if (dirty_ && isVisible()) replotNow();
 }
@@ -422,11 +421,11 @@ void GraphControl::syncStripData() {
 
 void GraphControl::replotNow() {
     dirty_ = false;
-    replotTimer_.stop();
+    replotSoon_.stop();
+    pacer_.drawn();
     if (kind_ == Kind::Strip) syncStripData();
     if (autoX_) xAxis->rescale(true);
     if (autoY_) yAxis->rescale(true);
     replot(rpQueuedRefresh);
-    sinceReplot_.restart();
     ++replots_;
 }

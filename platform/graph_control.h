@@ -4,19 +4,18 @@
 
 #include <qcustomplot.h>
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <deque>
 #include <map>
 #include <vector>
+
+#include "platform/frame_pacer.h"
 
 class GraphControl : public QCustomPlot {
     Q_OBJECT
 
   public:
     enum class Kind { Xy, Strip };
-    // Shortest time between two redraws (60 per second).
-    static constexpr int kReplotIntervalMs = 16;
 
     explicit GraphControl(QWidget* parent = nullptr);
 
@@ -58,7 +57,7 @@ class GraphControl : public QCustomPlot {
     bool attribute(int attribute, int* value) const;
     bool attribute(int attribute, QString* value) const;
 
-    // Marks the graph for redrawing by the throttle timer.
+    // Marks the graph for redrawing at the screen's pace.
     void requestReplot();
     // Redraws now (pending strip points and autoscaling included).
     void replotNow();
@@ -84,7 +83,7 @@ class GraphControl : public QCustomPlot {
         long long total = 0;  // values appended since the last clear
     };
 
-    void onReplotTimer();
+    void onReplotDue();
     void syncStripData();
     QCPAxis* axisFor(int attribute) const;
 
@@ -99,8 +98,8 @@ class GraphControl : public QCustomPlot {
     bool autoY_ = true;
     int colors_[3] = {0xFFFFFF, 0xFFFFFF, 0x000000};  // frame, plot area, text
 
-    QTimer replotTimer_;
-    QElapsedTimer sinceReplot_;
+    QTimer replotSoon_;  // gathers the changes of one pass of the event loop
+    lt::platform::FramePacer pacer_;
     bool dirty_ = false;
     int replots_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/clock.h"
+#include "platform/frame_pacer.h"
 #include "platform/rs232.h"
 #include "platform/testing.h"
 
@@ -257,7 +258,10 @@ int SetCTSMode(int port, int mode) {
 int ComWrt(int port, const void* buffer, int count) {
     if (count < 0 || (count > 0 && !buffer)) return kRS232InvalidParameter;
     return WithPort(port, [&](Port& p) {
-        return count == 0 ? 0 : p.backend->write(static_cast<const uint8_t*>(buffer), count);
+        if (count == 0) return 0;
+        const int written = p.backend->write(static_cast<const uint8_t*>(buffer), count);
+        lt::platform::FramePacer::PortWritten();
+        return written;
     });
 }
 

@@ -15,6 +15,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -41,6 +42,8 @@ using lt::sensor::SimulatedLine;
 // Bytes of one burst are handed over together, as a USB serial adapter does; a
 // continuous stream still goes out at least this often (seconds).
 constexpr double kDeliveryLatency = 0.004;
+// The last stretch before bytes are due is waited for by polling (seconds).
+constexpr double kSpinTime = 0.0003;
 
 volatile sig_atomic_t stopSignal = 0;
 int wakePipe[2] = {-1, -1};
@@ -252,7 +255,9 @@ class Emulator {
             timespec timeout{};
             timespec* tp = nullptr;
             if (std::isfinite(wake)) {
-                const double dt = std::max(0.0, wake - clock());
+                // Sleeps until shortly before the byte is due and spins the rest, so
+                // that the scheduler's wake-up latency does not lengthen the line time.
+                const double dt = std::max(0.0, wake - clock() - kSpinTime);
                 timeout.tv_sec = static_cast<time_t>(dt);
                 timeout.tv_nsec = static_cast<long>((dt - timeout.tv_sec) * 1e9) + 1000;
                 if (timeout.tv_nsec >= 1000000000L) {
@@ -365,6 +370,9 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    // Wake exactly when the line time of a burst is over: the default timer slack
+    // (50 us) would add to every cycle what a real line never adds.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
     int master = -1;
     int slave = -1;

@@ -1,0 +1,82 @@
+#include "platform/frame_pacer.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <vector>
+
+namespace lt::platform {
+
+namespace {
+
+// Without a port write a held-back draw runs this long after its interval is over; a
+// measuring loop writes more often than that, so its draws follow its writes.
+constexpr int kLatestDelayMs = kFrameIntervalMs / 2;
+
+std::vector<FramePacer*>& Waiting() {
+    static std::vector<FramePacer*> waiting;
+    return waiting;
+}
+
+void Forget(FramePacer* pacer) {
+    auto& waiting = Waiting();
+    waiting.erase(std::remove(waiting.begin(), waiting.end(), pacer), waiting.end());
+}
+
+}  // namespace
+
+FramePacer::FramePacer(std::function<void()> draw) : draw_(std::move(draw)) {
+    latest_.setSingleShot(true);
+    latest_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&latest_, &QTimer::timeout, [this] { release(); });
+}
+
+FramePacer::~FramePacer() {
+    Forget(this);
+}
+
+qint64 FramePacer::remainingMs() const {
+    return sinceDraw_.isValid() ? std::max<qint64>(0, kFrameIntervalMs - sinceDraw_.elapsed()) : 0;
+}
+
+bool FramePacer::mayDrawNow() {
+    if (scheduled_) return false;
+    const qint64 remaining = remainingMs();
+    if (remaining == 0) return true;
+    scheduled_ = true;
+    Waiting().push_back(this);
+    latest_.start(static_cast<int>(remaining + kLatestDelayMs));
+    return false;
+}
+
+void FramePacer::drawn() {
+    cancel();
+    sinceDraw_.restart();
+}
+
+void FramePacer::cancel() {
+    if (!scheduled_) return;
+    scheduled_ = false;
+    latest_.stop();
+    Forget(this);
+}
+
+void FramePacer::release() {
+    if (!scheduled_) return;
+    cancel();
+    draw_();
+}
+
+void FramePacer::PortWritten() {
+    auto* app = QCoreApplication::instance();
+    if (!app) return;
+    for (FramePacer* pacer : std::vector<FramePacer*>(Waiting())) {
+        if (pacer->remainingMs() > 0) continue;
+        Forget(pacer);
+        // Queued, so that what the writer shows next is part of this frame. The timer
+        // stays armed as the guard should the pacer be gone or the call be lost.
+        QMetaObject::invokeMethod(
+            &pacer->latest_, [pacer] { pacer->release(); }, Qt::QueuedConnection);
+    }
+}
+
+}  // namespace lt::platform
