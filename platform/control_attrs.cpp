@@ -15,6 +15,7 @@
 #include "platform/colors.h"
 #include "platform/control_style.h"
 #include "platform/graph_control.h"
+#include "platform/numeric_display.h"
 #include "platform/panel_registry.h"
 #include "platform/ui.h"
 
@@ -73,6 +74,11 @@ void SetIndicatorMode(QWidget* w, bool indicator) {
 // Numeric range and step; false for controls without one.
 bool SetRange(QWidget* w, int attribute, double v) {
     const QSignalBlocker blocker(w);
+    if (auto* display = qobject_cast<NumericDisplay*>(w)) {
+        if (attribute == ATTR_MIN_VALUE) display->setMinimum(v);
+        if (attribute == ATTR_MAX_VALUE) display->setMaximum(v);
+        return attribute != ATTR_INCR_VALUE;
+    }
     if (auto* box = qobject_cast<QDoubleSpinBox*>(w)) {
         if (attribute == ATTR_MIN_VALUE) box->setMinimum(v);
         if (attribute == ATTR_MAX_VALUE) box->setMaximum(v);
@@ -101,7 +107,10 @@ bool SetRange(QWidget* w, int attribute, double v) {
 }
 
 bool GetRange(const QWidget* w, int attribute, double* v) {
-    if (auto* box = qobject_cast<const QDoubleSpinBox*>(w)) {
+    if (auto* display = qobject_cast<const NumericDisplay*>(w)) {
+        if (attribute == ATTR_INCR_VALUE) return false;
+        *v = attribute == ATTR_MIN_VALUE ? display->minimum() : display->maximum();
+    } else if (auto* box = qobject_cast<const QDoubleSpinBox*>(w)) {
         *v = attribute == ATTR_MIN_VALUE   ? box->minimum()
              : attribute == ATTR_MAX_VALUE ? box->maximum()
                                            : box->singleStep();
@@ -200,6 +209,7 @@ int SetIntAttribute(QWidget* w, int attribute, int value) {
         case ATTR_PRECISION:
             w->setProperty("precision", value);
             if (auto* box = qobject_cast<QDoubleSpinBox*>(w)) box->setDecimals(value);
+            if (auto* display = qobject_cast<NumericDisplay*>(w)) display->setDecimals(value);
             return 0;
         case ATTR_CTRL_MODE:
             SetIndicatorMode(w, value == VAL_INDICATOR);
@@ -241,6 +251,8 @@ int GetIntAttribute(const QWidget* w, int attribute, int* value) {
         case ATTR_PRECISION:
             if (auto* box = qobject_cast<const QDoubleSpinBox*>(w))
                 *value = box->decimals();
+            else if (auto* display = qobject_cast<const NumericDisplay*>(w))
+                *value = display->decimals();
             else
                 *value = w->property("precision").toInt();
             return 0;

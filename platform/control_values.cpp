@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "platform/control_style.h"
+#include "platform/numeric_display.h"
 #include "platform/panel_registry.h"
 #include "platform/ui.h"
 
@@ -81,6 +82,8 @@ bool GetText(const QWidget* w, QString* text) {
         *text = box->toPlainText();
     } else if (auto* spin = qobject_cast<const QAbstractSpinBox*>(w)) {
         *text = spin->text();
+    } else if (auto* display = qobject_cast<const NumericDisplay*>(w)) {
+        *text = display->text();
     } else {
         return false;
     }
@@ -100,7 +103,9 @@ void ShowSliderReadout(const QAbstractSlider* slider) {
 
 int SetNumber(QWidget* w, double v, bool integral) {
     const QSignalBlocker blocker(w);
-    if (auto* box = qobject_cast<QDoubleSpinBox*>(w)) {
+    if (auto* display = qobject_cast<NumericDisplay*>(w)) {
+        display->setValue(v);
+    } else if (auto* box = qobject_cast<QDoubleSpinBox*>(w)) {
         box->setValue(v);
     } else if (auto* box = qobject_cast<QSpinBox*>(w)) {
         box->setValue(Rounded(v));
@@ -125,7 +130,9 @@ int SetNumber(QWidget* w, double v, bool integral) {
 }
 
 int GetNumber(const QWidget* w, double* v) {
-    if (auto* box = qobject_cast<const QDoubleSpinBox*>(w)) {
+    if (auto* display = qobject_cast<const NumericDisplay*>(w)) {
+        *v = display->value();
+    } else if (auto* box = qobject_cast<const QDoubleSpinBox*>(w)) {
         *v = box->value();
     } else if (auto* box = qobject_cast<const QSpinBox*>(w)) {
         *v = box->value();

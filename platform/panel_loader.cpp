@@ -9,6 +9,7 @@
 
 #include "platform/callbacks.h"
 #include "platform/graph_control.h"
+#include "platform/numeric_display.h"
 #include "platform/panel_registry.h"
 #include "platform/ui.h"
 
@@ -16,7 +17,7 @@ namespace lt::platform {
 
 namespace {
 
-// A plain loader silently gives a bare QWidget for the promoted graph class.
+// A plain loader silently gives a bare QWidget for the runtime's own widget classes.
 class PanelUiLoader : public QUiLoader {
   public:
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
@@ -24,6 +25,11 @@ class PanelUiLoader : public QUiLoader {
             auto* graph = new GraphControl(parent);
             graph->setObjectName(name);
             return graph;
+        }
+        if (className == QLatin1String("NumericDisplay")) {
+            auto* display = new NumericDisplay(parent);
+            display->setObjectName(name);
+            return display;
         }
         return QUiLoader::createWidget(className, parent, name);
     }

@@ -9,7 +9,7 @@
 //            Switch QCheckBox            Radio   QRadioButton, not auto-exclusive
 //            Ring   QComboBox, not editable, item values in property "itemValues"
 //            Numeric QSpinBox / QDoubleSpinBox
-//            Indicator read-only QDoubleSpinBox without buttons, or read-only QLineEdit
+//            Indicator NumericDisplay (numbers) or read-only QLineEdit (text)
 //            Slider QSlider              Text    QLineEdit
 //            TextBox read-only QPlainTextEdit    Combo editable QComboBox
 //            Graph, StripChart  GraphControl ("graphKind" xy / strip)

@@ -28,6 +28,7 @@
 #include "app/T-VEK-LT-RevazA314.h"
 #include "app/panels/T-VEK-LT-RevazA314.h"
 #include "platform/control_ids.h"
+#include "platform/numeric_display.h"
 #include "platform/qt_access.h"
 #include "platform/ui.h"
 
@@ -142,8 +143,7 @@ bool IsRing(QWidget* w) {
 
 bool IsIndicator(QWidget* w) {
     if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->isReadOnly();
-    auto* spin = qobject_cast<QDoubleSpinBox*>(w);
-    return spin && spin->isReadOnly() && spin->buttonSymbols() == QAbstractSpinBox::NoButtons;
+    return qobject_cast<NumericDisplay*>(w) != nullptr;
 }
 
 // What each Kind of the include file requires of its widget.

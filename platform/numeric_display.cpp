@@ -1,0 +1,102 @@
+#include "platform/numeric_display.h"
+
+#include <QEvent>
+#include <QLocale>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kTextMargin = 4;  // pixels between the frame and the text
+
+}  // namespace
+
+NumericDisplay::NumericDisplay(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setBackgroundRole(QPalette::Base);
+    setForegroundRole(QPalette::Text);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::NoFocus);
+    shown_.setTextFormat(Qt::PlainText);
+    shown_.setPerformanceHint(QStaticText::AggressiveCaching);
+}
+
+void NumericDisplay::store(double value) {
+    if (std::isnan(value)) value = 0.0;
+    const double scale = std::pow(10.0, decimals_);
+    const double rounded = std::round(value * scale) / scale;
+    const double held = std::clamp(std::isfinite(rounded) ? rounded : value, minimum_, maximum_);
+    if (held == value_ && !textStale_) return;
+    value_ = held;
+    textStale_ = true;
+    update();
+}
+
+void NumericDisplay::setValue(double value) {
+    store(value);
+}
+
+void NumericDisplay::setDecimals(int decimals) {
+    decimals_ = std::clamp(decimals, 0, 15);
+    textStale_ = true;
+    store(value_);
+}
+
+void NumericDisplay::setMinimum(double minimum) {
+    minimum_ = minimum;
+    maximum_ = std::max(maximum_, minimum);
+    store(value_);
+}
+
+void NumericDisplay::setMaximum(double maximum) {
+    maximum_ = maximum;
+    minimum_ = std::min(minimum_, maximum);
+    store(value_);
+}
+
+void NumericDisplay::setAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment;
+    update();
+}
+
+QString NumericDisplay::text() const {
+    QLocale locale = this->locale();
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(value_, 'f', decimals_);
+}
+
+QSize NumericDisplay::sizeHint() const {
+    const QFontMetrics metrics(font());
+    const int frame = 2 * (frameWidth() + kTextMargin);
+    return {metrics.horizontalAdvance(text()) + frame, metrics.height() + frame};
+}
+
+void NumericDisplay::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LocaleChange) {
+        textStale_ = true;
+        update();
+    }
+    QFrame::changeEvent(event);
+}
+
+void NumericDisplay::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    if (textStale_) {
+        shown_.setText(text());
+        shown_.prepare(QTransform(), font());
+        textStale_ = false;
+    }
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    const QRect area = contentsRect().adjusted(kTextMargin, 0, -kTextMargin, 0);
+    const QSizeF size = shown_.size();
+    double x = area.left();
+    if (alignment_ & Qt::AlignRight) x = area.right() + 1 - size.width();
+    if (alignment_ & Qt::AlignHCenter) x = area.left() + (area.width() - size.width()) / 2;
+    double y = area.top() + (area.height() - size.height()) / 2;
+    if (alignment_ & Qt::AlignTop) y = area.top();
+    if (alignment_ & Qt::AlignBottom) y = area.bottom() + 1 - size.height();
+    painter.drawStaticText(QPointF(x, y), shown_);
+}

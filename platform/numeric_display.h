@@ -1,0 +1,49 @@
+// A read-only number field for values that change many times a second (measurement
+// indicators). It looks like a spin box without buttons but setting a value only stores
+// it: the text is formatted and laid out when the field is painted, at the screen's pace.
+#pragma once
+
+#include <QFrame>
+#include <QStaticText>
+
+class NumericDisplay : public QFrame {
+    Q_OBJECT
+    Q_PROPERTY(double value READ value WRITE setValue)
+    Q_PROPERTY(int decimals READ decimals WRITE setDecimals)
+    Q_PROPERTY(double minimum READ minimum WRITE setMinimum)
+    Q_PROPERTY(double maximum READ maximum WRITE setMaximum)
+    Q_PROPERTY(Qt::Alignment alignment READ alignment WRITE setAlignment)
+
+  public:
+    explicit NumericDisplay(QWidget* parent = nullptr);
+
+    // Rounded to the decimals and held inside the range, as a spin box holds its value.
+    void setValue(double value);
+    double value() const { return value_; }
+    void setDecimals(int decimals);
+    int decimals() const { return decimals_; }
+    void setMinimum(double minimum);
+    double minimum() const { return minimum_; }
+    void setMaximum(double maximum);
+    double maximum() const { return maximum_; }
+    void setAlignment(Qt::Alignment alignment);
+    Qt::Alignment alignment() const { return alignment_; }
+
+    QString text() const;
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void store(double value);
+
+    double value_ = 0.0;
+    int decimals_ = 2;
+    double minimum_ = 0.0;
+    double maximum_ = 99.99;
+    Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+    QStaticText shown_;
+    bool textStale_ = true;
+};
