@@ -58,6 +58,11 @@ int main(int argc, char** argv) {
     bench::StartResults(kResults,
                         "VIDEO against lt_emulator on a pty (line limit: 728 bytes x "
                         "10 bits per cycle)");
+    // A baud rate as second argument runs only that rate (for profiling).
+    if (argc > 2) {
+        RateAtBaud(std::atol(argv[2]), seconds);
+        return 0;
+    }
     RateAtBaud(19200, seconds);
     RateAtBaud(115200, seconds);
     return 0;

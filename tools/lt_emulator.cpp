@@ -244,7 +244,8 @@ class Emulator {
         while (!stopSignal) {
             const double now = clock();
             if (master_ >= 0) updatePcBaud();
-            deliver(now);
+            // Bytes go out in the bursts wakeTime() gathers, also while spinning.
+            if (now >= wakeTime(now)) deliver(now);
             pollfd fds[3];
             int n = 0;
             fds[n++] = {wakePipe[0], POLLIN, 0};
