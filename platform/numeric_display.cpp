@@ -26,7 +26,9 @@ void NumericDisplay::store(double value) {
     if (std::isnan(value)) value = 0.0;
     const double scale = std::pow(10.0, decimals_);
     const double rounded = std::round(value * scale) / scale;
-    const double held = std::clamp(std::isfinite(rounded) ? rounded : value, minimum_, maximum_);
+    // + 0.0 turns a negative zero into zero: "-0.0" is no reading.
+    const double held =
+        std::clamp(std::isfinite(rounded) ? rounded : value, minimum_, maximum_) + 0.0;
     if (held == value_ && !textStale_) return;
     value_ = held;
     textStale_ = true;

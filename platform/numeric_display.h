@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QStaticText>
+#include <limits>
 
 class NumericDisplay : public QFrame {
     Q_OBJECT
@@ -41,8 +42,9 @@ class NumericDisplay : public QFrame {
 
     double value_ = 0.0;
     int decimals_ = 2;
-    double minimum_ = 0.0;
-    double maximum_ = 99.99;
+    // Without a range of its own an indicator shows whatever it is given.
+    double minimum_ = std::numeric_limits<double>::lowest();
+    double maximum_ = std::numeric_limits<double>::max();
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
     QStaticText shown_;
     bool textStale_ = true;

@@ -17,6 +17,7 @@
 #include "platform/control_ids.h"
 #include "platform/graph.h"
 #include "platform/graph_control.h"
+#include "platform/numeric_display.h"
 #include "platform/qt_access.h"
 #include "platform/ui.h"
 #include "tests/support/platform_panel_fixture.h"
@@ -184,6 +185,38 @@ TEST_F(PlatformControls, IndicatorModeTakesNoUserInput) {
     EXPECT_EQ(value, 1);
     QTest::mouseClick(W(TOG), Qt::RightButton);
     EXPECT_EQ(Taken(TOG), (std::vector<int>{EVENT_RIGHT_CLICK}));
+}
+
+// A number indicator keeps its value as a spin box would: rounded to its precision and
+// held inside its range, and its text follows a change of precision.
+TEST_F(PlatformControls, NumberIndicatorsRoundToTheirPrecisionAndHoldTheirRange) {
+    struct Case {
+        int precision;
+        double max;
+        double set;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {3, 1e9, 12.34567, 12.346, "12.346"},
+        {0, 1e9, 4294967295.0 / 1000.0, 4294967.0, "4294967"},
+        {2, 100, 250, 100, "100.00"},
+        {1, 1e9, -0.04, 0, "0.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetCtrlAttribute(panel, IND, ATTR_MAX_VALUE, c.max);
+        SetCtrlAttribute(panel, IND, ATTR_PRECISION, c.precision);
+        SetCtrlVal(panel, IND, c.set);
+        double value = -1;
+        GetCtrlVal(panel, IND, &value);
+        EXPECT_DOUBLE_EQ(value, c.value);
+        EXPECT_EQ(W(IND)->property("value").toDouble(), c.value);
+        EXPECT_EQ(static_cast<NumericDisplay*>(W(IND))->text().toStdString(), c.text);
+    }
+    SetCtrlVal(panel, IND, 7.25);
+    SetCtrlAttribute(panel, IND, ATTR_PRECISION, 0);
+    EXPECT_EQ(static_cast<NumericDisplay*>(W(IND))->text().toStdString(), "7");
 }
 
 TEST_F(PlatformControls, AttributesRoundTrip) {
