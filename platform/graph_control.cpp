@@ -56,6 +56,28 @@ GraphControl::GraphControl(QWidget* parent)
     connect(&replotSoon_, &QTimer::timeout, this, &GraphControl::onReplotDue);
     xAxis->setRange(0, 100);
     yAxis->setRange(0, 100);
+    setUpLayers();
+}
+
+void GraphControl::Trace::trim(size_t keep) {
+    if (size() > keep) first = values.size() - keep;
+    // Dropped values are moved out once they fill the chart's length again.
+    if (first >= keep) {
+        values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(first));
+        first = 0;
+    }
+}
+
+void GraphControl::Trace::append(double value, size_t keep) {
+    values.push_back(value);
+    ++total;
+    trim(keep);
+}
+
+void GraphControl::Trace::clear() {
+    values.clear();
+    first = 0;
+    total = 0;
 }
 
 void GraphControl::configureFromProperties() {
@@ -72,6 +94,7 @@ void GraphControl::configureFromProperties() {
     if (property("yName").isValid()) yAxis->setLabel(property("yName").toString());
     if (property("precision").isValid())
         setAttribute(ATTR_YPRECISION, property("precision").toInt());
+    lookChanged();
     if (kind_ == Kind::Strip) {
         autoX_ = false;
         if (property("pointsPerScreen").isValid())
@@ -222,8 +245,7 @@ void GraphControl::setNumTraces(int count) {
 
 void GraphControl::setPointsPerScreen(int count) {
     pointsPerScreen_ = std::max(2, count);
-    for (Trace& trace : strip_)
-        while (static_cast<int>(trace.values.size()) > pointsPerScreen_) trace.values.pop_front();
+    for (Trace& trace : strip_) trace.trim(static_cast<size_t>(pointsPerScreen_));
     stripChanged_ = true;
     requestReplot();
 }
@@ -232,28 +254,23 @@ void GraphControl::appendStrip(const double* values, int count, int start, int s
     if (strip_.empty() || count <= 0) return;
     const int step = std::max(0, skip) + 1;
     for (int i = 0; i < count; ++i) {
-        Trace& trace = strip_[static_cast<size_t>(i) % strip_.size()];
-        trace.values.push_back(values[start + i * step]);
-        ++trace.total;
-        if (static_cast<int>(trace.values.size()) > pointsPerScreen_) trace.values.pop_front();
+        strip_[static_cast<size_t>(i) % strip_.size()].append(
+            values[start + i * step], static_cast<size_t>(pointsPerScreen_));
     }
     stripChanged_ = true;
     requestReplot();
 }
 
 void GraphControl::clearStrip() {
-    for (Trace& trace : strip_) {
-        trace.values.clear();
-        trace.total = 0;
-    }
+    for (Trace& trace : strip_) trace.clear();
     stripChanged_ = true;
     requestReplot();
 }
 
 std::vector<double> GraphControl::stripTrace(int trace) const {
     if (trace < 1 || trace > numTraces()) return {};
-    const auto& values = strip_[static_cast<size_t>(trace - 1)].values;
-    return {values.begin(), values.end()};
+    const Trace& t = strip_[static_cast<size_t>(trace - 1)];
+    return {t.values.begin() + static_cast<std::ptrdiff_t>(t.first), t.values.end()};
 }
 
 QCPGraph* GraphControl::traceGraph(int trace) const {
@@ -316,6 +333,7 @@ bool GraphControl::setAttribute(int attribute, int value) {
         case ATTR_FRAME_COLOR:
             colors_[0] = value;
             setBackground(QBrush(ColorFromRgb(value)));
+            backgroundChanged();
             break;
         case ATTR_PLOT_BGCOLOR:
             colors_[1] = value;
@@ -340,6 +358,7 @@ bool GraphControl::setAttribute(int attribute, int value) {
         default:
             return false;
     }
+    lookChanged();
     requestReplot();
     return true;
 }
@@ -347,6 +366,7 @@ bool GraphControl::setAttribute(int attribute, int value) {
 bool GraphControl::setAttribute(int attribute, const QString& value) {
     if (attribute != ATTR_XNAME && attribute != ATTR_YNAME) return false;
     axisFor(attribute)->setLabel(value);
+    lookChanged();
     requestReplot();
     return true;
 }
@@ -387,45 +407,23 @@ bool GraphControl::attribute(int attribute, QString* value) const {
     return true;
 }
 
-void GraphControl::requestReplot() {
-    dirty_ = true;
-    if (replotSoon_.isActive() || pacer_.scheduled()) return;
-    if (pacer_.mayDrawNow()) replotSoon_.start(0);
-}
-
-void GraphControl::onReplotDue() {
-    // A hidden graph is drawn when it is shown again.
-    if (dirty_ && isVisible()) replotNow();
-}
-
-void GraphControl::showEvent(QShowEvent* event) {
-    QCustomPlot::showEvent(event);
-    if (dirty_) replotNow();
-}
-
 void GraphControl::syncStripData() {
     if (!stripChanged_) return;
     stripChanged_ = false;
     long long total = 0;
     for (Trace& trace : strip_) {
-        QVector<QCPGraphData> points(static_cast<qsizetype>(trace.values.size()));
-        const long long first = trace.total - static_cast<long long>(trace.values.size());
-        for (qsizetype i = 0; i < points.size(); ++i)
-            points[i] = QCPGraphData(static_cast<double>(first + i), trace.values[i]);
-        trace.graph->data()->set(points, true);
+        // Written in place: the container is sized anew only when the count changes.
+        QCPGraphDataContainer& data = *trace.graph->data();
+        const size_t count = trace.size();
+        if (static_cast<size_t>(data.size()) != count)
+            data.set(QVector<QCPGraphData>(static_cast<qsizetype>(count)), true);
+        const long long first = trace.total - static_cast<long long>(count);
+        auto point = data.begin();
+        for (size_t i = 0; i < count; ++i, ++point)
+            *point = QCPGraphData(static_cast<double>(first + static_cast<long long>(i)),
+                                  trace.values[trace.first + i]);
         total = std::max(total, trace.total);
     }
     const double upper = static_cast<double>(std::max<long long>(total, pointsPerScreen_) - 1);
     xAxis->setRange(upper - (pointsPerScreen_ - 1), upper);
-}
-
-void GraphControl::replotNow() {
-    dirty_ = false;
-    replotSoon_.stop();
-    pacer_.drawn();
-    if (kind_ == Kind::Strip) syncStripData();
-    if (autoX_) xAxis->rescale(true);
-    if (autoY_) yAxis->rescale(true);
-    replot(rpQueuedRefresh);
-    ++replots_;
 }

@@ -5,8 +5,8 @@
 #include <qcustomplot.h>
 
 #include <QTimer>
-#include <deque>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/frame_pacer.h"
@@ -61,11 +61,14 @@ class GraphControl : public QCustomPlot {
     void requestReplot();
     // Redraws now (pending strip points and autoscaling included).
     void replotNow();
+    // Redraws: all of them, and those that drew every layer (not only the data's).
     int replotCount() const { return replots_; }
+    int fullReplotCount() const { return fullReplots_; }
     bool replotPending() const { return dirty_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     struct Plot {
@@ -79,13 +82,47 @@ class GraphControl : public QCustomPlot {
     };
     struct Trace {
         QCPGraph* graph = nullptr;
-        std::deque<double> values;
+        // The newest values at the end of `values` from `first` on; the storage keeps its
+        // capacity, so appending allocates nothing once the chart is full.
+        std::vector<double> values;
+        size_t first = 0;
         long long total = 0;  // values appended since the last clear
+        size_t size() const { return values.size() - first; }
+        void append(double value, size_t keep);
+        void trim(size_t keep);
+        void clear();
+    };
+    // What the layers other than the data layer show depends on: the axis ranges, the
+    // size, and every other setting (counted by look_).
+    struct Scene {
+        QCPRange x, y;
+        QRect viewport;
+        unsigned long long look = 0;
+        bool operator==(const Scene& o) const {
+            return x == o.x && y == o.y && viewport == o.viewport && look == o.look;
+        }
     };
 
-    void onReplotDue();
     void syncStripData();
     QCPAxis* axisFor(int attribute) const;
+    // A setting other than data changed: the next redraw draws every layer.
+    void lookChanged() { ++look_; }
+
+    // Redrawing (graph_redraw.cpp).
+    void setUpLayers();
+    void backgroundChanged();
+    bool opaqueBackground() const;
+    void onReplotDue();
+    Scene scene() const;
+    // Where the data layer can draw, and where its present content lies.
+    QRect dataRect() const;
+    QRect dataInk() const;
+    QCPAbstractPaintBuffer* dataBuffer() const;
+    // True when no paint buffer but the data layer's is stale (that one is then taken as
+    // fresh: the caller draws it again).
+    bool onlyDataInvalidated();
+    // The unchanging layers below and above the data as pictures of their own.
+    void composeStatic();
 
     Kind kind_ = Kind::Xy;
     std::map<int, Plot> plots_;
@@ -98,8 +135,22 @@ class GraphControl : public QCustomPlot {
     bool autoY_ = true;
     int colors_[3] = {0xFFFFFF, 0xFFFFFF, 0x000000};  // frame, plot area, text
 
+    // Plots, traces, rectangles and cursors: the only layer drawn again when nothing
+    // else changed since the last full redraw (drawn_).
+    QCPLayer* dataLayer_ = nullptr;
+    unsigned long long look_ = 0;
+    std::optional<Scene> drawn_;
+    QRect shownInk_;  // where the data lay at the last redraw
+    // Below the data: background and lower layers, opaque. Above it: the upper layers,
+    // needed only in overRegion_. Drawn anew after every full redraw.
+    QImage under_;
+    QImage over_;
+    QRegion overRegion_;
+    bool staticStale_ = true;
+
     QTimer replotSoon_;  // gathers the changes of one pass of the event loop
     lt::platform::FramePacer pacer_;
     bool dirty_ = false;
     int replots_ = 0;
+    int fullReplots_ = 0;
 };

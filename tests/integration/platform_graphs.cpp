@@ -2,9 +2,12 @@
 // throttled redraw.
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
 #include <QCoreApplication>
+#include <functional>
 #include <vector>
 
+#include "platform/colors.h"
 #include "platform/graph.h"
 #include "platform/graph_control.h"
 #include "platform/qt_access.h"
@@ -150,6 +153,127 @@ TEST_F(PlatformGraphs, RedrawsAreThrottledNotPerCall) {
     EXPECT_EQ(graph->replotCount(), before + 1);
     EXPECT_FALSE(graph->replotPending());
     EXPECT_EQ(graph->traceGraph(1)->dataCount(), 100);
+}
+
+// A graph that can also be drawn by QCustomPlot's own paint event, for comparison.
+class ComparableGraph : public GraphControl {
+  public:
+    // The picture QCustomPlot draws from its buffers after a full redraw.
+    QImage fullRedrawByQCustomPlot() {
+        replot();
+        base_ = true;
+        const QImage image = grab().toImage().convertToFormat(QImage::Format_RGB32);
+        base_ = false;
+        return image;
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (base_)
+            QCustomPlot::paintEvent(event);
+        else
+            GraphControl::paintEvent(event);
+    }
+
+  private:
+    bool base_ = false;
+};
+
+// Graph windows of their own (no repaint throttle): a strip chart, and XY plots with a
+// rectangle and cursors.
+class GraphRedraw : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        strip.setNumTraces(3);
+        strip.setScaling(VAL_LEFT_YAXIS, VAL_MANUAL, 0, 100);
+        PlotHistory(0);
+        const std::vector<double> x = {0, 20, 40, 60, 80, 100};
+        xy.setScaling(VAL_BOTTOM_XAXIS, VAL_MANUAL, 0, 100);
+        xy.setScaling(VAL_LEFT_YAXIS, VAL_MANUAL, 0, 1);
+        xy.addPlot(x, {0.1, 0.9, 0.2, 0.8, 0.3, 0.7}, VAL_FAT_LINE, VAL_SOLID_SQUARE, VAL_SOLID,
+                   VAL_BLUE);
+        xy.addRectangle(30, 0.2, 50, 0.6, VAL_RED, VAL_RED);
+        xy.setGraphCursor(1, 10, 1.0);
+        xy.setGraphCursor(2, 90, 1.0);
+        for (GraphControl* graph : {&strip, &xy}) {
+            graph->resize(420, 220);
+            graph->show();
+            graph->replotNow();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    void Append(int i) {
+        const double values[] = {50.0 + (i * 7) % 40, 10.0 + i % 30, 90.0 - (i * 3) % 50};
+        strip.appendStrip(values, 3, 0, 0);
+    }
+    // The whole history anew, as the live view plots it.
+    void PlotHistory(int from) {
+        strip.clearStrip();
+        for (int i = from; i < from + strip.pointsPerScreen(); ++i) Append(i);
+    }
+
+    // What the window shows once the requested repaint is done.
+    static QImage OnScreen(GraphControl* graph) {
+        QCoreApplication::processEvents();
+        auto* store = dynamic_cast<QImage*>(graph->backingStore()->paintDevice());
+        if (!store) return {};
+        return store->copy(graph->rect()).convertToFormat(QImage::Format_RGB32);
+    }
+
+    ComparableGraph strip;
+    ComparableGraph xy;
+};
+
+TEST_F(GraphRedraw, DataAloneRedrawsOnlyTheDataAndShowsWhatAFullRedrawShows) {
+    struct Case {
+        const char* what;
+        ComparableGraph* graph;
+        std::function<void()> change;
+        bool dataOnly;
+    };
+    const Case cases[] = {
+        {"history plotted anew", &strip, [&] { PlotHistory(13); }, true},
+        {"trace colour", &strip, [&] { strip.setTraceAttribute(2, ATTR_TRACE_COLOR, VAL_GREEN); },
+         true},
+        {"the same y range again", &strip,
+         [&] { strip.setScaling(VAL_LEFT_YAXIS, VAL_MANUAL, 0, 100); }, true},
+        {"trace hidden", &strip, [&] { strip.setTraceAttribute(1, ATTR_TRACE_VISIBLE, 0); }, true},
+        {"strip cleared", &strip, [&] { strip.clearStrip(); }, true},
+        {"history plotted again", &strip, [&] { PlotHistory(5); }, true},
+        {"y range", &strip, [&] { strip.setScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -50, 150); }, false},
+        {"a value appended: the x axis scrolls", &strip, [&] { Append(7); }, false},
+        {"cursor moved", &xy, [&] { xy.setGraphCursor(1, 70, 1.0); }, true},
+        {"plots replaced", &xy,
+         [&] {
+             xy.deletePlot(-1, true);
+             xy.addPlot({0, 50, 100}, {0.3, 0.5, 0.4}, VAL_THIN_LINE, VAL_NO_POINT, VAL_DASH,
+                        VAL_BLACK);
+             xy.addRectangle(60, 0.35, 95, 0.45, VAL_RED, VAL_TRANSPARENT);
+         },
+         true},
+        {"autoscaled y", &xy, [&] { xy.setScaling(VAL_LEFT_YAXIS, VAL_AUTOSCALE, 0, 0); }, false},
+        {"x range", &xy, [&] { xy.setScaling(VAL_BOTTOM_XAXIS, VAL_MANUAL, 0, 1000); }, false},
+        {"axis name", &xy, [&] { xy.setAttribute(ATTR_XNAME, QStringLiteral("position")); }, false},
+        {"precision", &xy, [&] { xy.setAttribute(ATTR_YPRECISION, 3); }, false},
+        {"text colour", &xy, [&] { xy.setAttribute(ATTR_TEXT_COLOR, VAL_BLUE); }, false},
+        {"plot area colour", &xy, [&] { xy.setAttribute(ATTR_PLOT_BGCOLOR, VAL_YELLOW); }, false},
+        {"frame colour", &xy, [&] { xy.setAttribute(ATTR_FRAME_COLOR, VAL_LT_GRAY); }, false},
+        {"size", &xy, [&] { xy.resize(500, 260); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QCoreApplication::processEvents();  // the screen shows the last picture in full
+        const int full = c.graph->fullReplotCount();
+        const int all = c.graph->replotCount();
+        c.change();
+        c.graph->replotNow();
+        EXPECT_EQ(c.graph->replotCount(), all + 1);
+        EXPECT_EQ(c.graph->fullReplotCount(), full + (c.dataOnly ? 0 : 1));
+        const QImage shown = OnScreen(c.graph);
+        if (shown.isNull()) GTEST_SKIP() << "the platform's backing store is no image";
+        EXPECT_TRUE(shown == c.graph->fullRedrawByQCustomPlot());
+    }
 }
 
 TEST_F(PlatformGraphs, GraphsOnAnyOtherControlAreRefused) {
