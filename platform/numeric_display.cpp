@@ -8,15 +8,21 @@
 
 namespace {
 
-constexpr int kTextMargin = 4;  // pixels between the frame and the text
+constexpr int kBorder = 1;           // pixels of the outline
+constexpr int kTextMargin = 4;       // pixels between the outline and the text
+constexpr int kOutlineDarker = 150;  // outline colour: the window's, this much darker (%)
 
 }  // namespace
 
 NumericDisplay::NumericDisplay(QWidget* parent) : QFrame(parent) {
-    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // The field paints every pixel itself: neither the panel below it nor a style (a
+    // style sheet's is slow) is asked to paint, many times a second. Colours set by style
+    // sheet reach it through the palette.
+    setFrameStyle(QFrame::NoFrame);
+    setContentsMargins(kBorder, kBorder, kBorder, kBorder);
     setBackgroundRole(QPalette::Base);
     setForegroundRole(QPalette::Text);
-    setAutoFillBackground(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     shown_.setTextFormat(Qt::PlainText);
     shown_.setPerformanceHint(QStaticText::AggressiveCaching);
@@ -70,7 +76,7 @@ QString NumericDisplay::text() const {
 
 QSize NumericDisplay::sizeHint() const {
     const QFontMetrics metrics(font());
-    const int frame = 2 * (frameWidth() + kTextMargin);
+    const int frame = 2 * (kBorder + kTextMargin);
     return {metrics.horizontalAdvance(text()) + frame, metrics.height() + frame};
 }
 
@@ -82,14 +88,16 @@ void NumericDisplay::changeEvent(QEvent* event) {
     QFrame::changeEvent(event);
 }
 
-void NumericDisplay::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
+void NumericDisplay::paintEvent(QPaintEvent*) {
     if (textStale_) {
         shown_.setText(text());
         shown_.prepare(QTransform(), font());
         textStale_ = false;
     }
     QPainter painter(this);
+    painter.fillRect(rect(), palette().color(backgroundRole()));
+    painter.setPen(palette().color(QPalette::Window).darker(kOutlineDarker));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.setFont(font());
     painter.setPen(palette().color(foregroundRole()));
     const QRect area = contentsRect().adjusted(kTextMargin, 0, -kTextMargin, 0);
