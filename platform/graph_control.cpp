@@ -142,7 +142,16 @@ int GraphControl::addPlot(const std::vector<double>& x, const std::vector<double
 
 int GraphControl::addRectangle(double x1, double y1, double x2, double y2, int frameColor,
                                int fillColor) {
-    auto* rect = new QCPItemRect(this);
+    // A measuring loop replaces its marker on every reply: deleted rectangles are kept
+    // hidden and used again, as making one costs far more than moving it.
+    QCPItemRect* rect = nullptr;
+    if (spareRects_.empty()) {
+        rect = new QCPItemRect(this);
+    } else {
+        rect = spareRects_.back();
+        spareRects_.pop_back();
+        rect->setVisible(true);
+    }
     rect->topLeft->setCoords(std::min(x1, x2), std::max(y1, y2));
     rect->bottomRight->setCoords(std::max(x1, x2), std::min(y1, y2));
     rect->setPen(QPen(ColorFromRgb(frameColor)));
@@ -157,7 +166,10 @@ int GraphControl::addRectangle(double x1, double y1, double x2, double y2, int f
 bool GraphControl::deletePlot(int handle, bool redraw) {
     const auto remove = [this](const Plot& plot) {
         if (plot.plottable) removePlottable(plot.plottable);
-        if (plot.rect) removeItem(plot.rect);
+        if (plot.rect) {
+            plot.rect->setVisible(false);
+            spareRects_.push_back(plot.rect);
+        }
     };
     if (handle == -1) {
         for (const auto& entry : plots_) remove(entry.second);

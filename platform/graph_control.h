@@ -126,6 +126,7 @@ class GraphControl : public QCustomPlot {
 
     Kind kind_ = Kind::Xy;
     std::map<int, Plot> plots_;
+    std::vector<QCPItemRect*> spareRects_;  // deleted rectangles, hidden, to be used again
     int nextPlot_ = 1;
     std::map<int, Cursor> cursors_;
     std::vector<Trace> strip_;
