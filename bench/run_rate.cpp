@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/bare_exchange.h"
 #include "bench/bench_support.h"
 #include "display/gui.h"
 #include "platform/graph_control.h"
@@ -80,6 +81,15 @@ void RateAtBaud(long baud, double seconds) {
                   baud, rate, limit, 100.0 * rate / limit, 100.0 * (b.cpu - a.cpu) / wall,
                   (b.rollReplots - a.rollReplots) / wall, (b.lineReplots - a.lineReplots) / wall,
                   wall);
+    bench::Report(kResults, line);
+
+    // The same exchange from a plain loop right after: what this machine's pty and
+    // scheduler allow at the moment, so that a noisy run can be told from a slow program.
+    CloseCom(comPort);
+    const double bare = bench::BareExchangeRate(emulator.device(), baud, seconds);
+    std::snprintf(line, sizeof line,
+                  "           rig alone (plain loop, nothing drawn): %7.2f cycles/s = %5.1f %%\n",
+                  bare, 100.0 * bare / limit);
     bench::Report(kResults, line);
 }
 

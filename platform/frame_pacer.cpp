@@ -11,6 +11,9 @@ namespace {
 // Without a port write a held-back draw runs this long after its interval is over; a
 // measuring loop writes more often than that, so its draws follow its writes.
 constexpr int kLatestDelayMs = kFrameIntervalMs / 2;
+// After a port write a held-back draw runs this much later (a fraction of the shortest
+// exchange, 36 bytes each way at 115200 baud: 6 ms).
+constexpr int kAfterWriteMs = 1;
 
 std::vector<FramePacer*>& Waiting() {
     static std::vector<FramePacer*> waiting;
@@ -72,10 +75,10 @@ void FramePacer::PortWritten() {
     for (FramePacer* pacer : std::vector<FramePacer*>(Waiting())) {
         if (pacer->remainingMs() > 0) continue;
         Forget(pacer);
-        // Queued, so that what the writer shows next is part of this frame. The timer
-        // stays armed as the guard should the pacer be gone or the call be lost.
-        QMetaObject::invokeMethod(
-            &pacer->latest_, [pacer] { pacer->release(); }, Qt::QueuedConnection);
+        // A moment later, so that the operating system has passed the written bytes on
+        // before the drawing takes the processor, and what the writer shows next is part
+        // of this frame.
+        pacer->latest_.start(kAfterWriteMs);
     }
 }
 

@@ -1,0 +1,65 @@
+// The test rig's own ceiling: request and reply in turn on the emulator's pseudo-terminal
+// from a plain loop (no toolkit, no drawing), for comparison with the program's rate.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace bench {
+
+// Measurement requests per second answered on `device` at `baud` over `seconds`; 0 when
+// the device cannot be opened or the sensor falls silent.
+inline double BareExchangeRate(const std::string& device, long baud, double seconds) {
+    struct Speed {
+        long baud;
+        speed_t speed;
+    };
+    constexpr Speed kSpeeds[] = {
+        {9600, B9600}, {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200}};
+    speed_t speed = B19200;
+    for (const Speed& s : kSpeeds)
+        if (s.baud == baud) speed = s.speed;
+
+    const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return 0.0;
+    termios tio{};
+    tcgetattr(fd, &tio);
+    cfmakeraw(&tio);
+    cfsetspeed(&tio, speed);
+    tcsetattr(fd, TCSANOW, &tio);
+    tcflush(fd, TCIOFLUSH);
+
+    constexpr int kFrame = 36;
+    constexpr int kTimeoutMs = 1500;
+    std::array<uint8_t, kFrame> request{0x00, 0x55, 0x00, 0x08};  // command 8, rest zero
+    std::array<uint8_t, 256> reply{};
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::duration<double>(seconds);
+    long cycles = 0;
+    while (Clock::now() < end) {
+        if (write(fd, request.data(), kFrame) != kFrame) break;
+        int got = 0;
+        while (got < kFrame) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, kTimeoutMs) <= 0) break;
+            const ssize_t n = read(fd, reply.data(), reply.size());
+            if (n <= 0) break;
+            got += static_cast<int>(n);
+        }
+        if (got < kFrame) break;
+        ++cycles;
+    }
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    close(fd);
+    return wall > 0.0 ? cycles / wall : 0.0;
+}
+
+}  // namespace bench
