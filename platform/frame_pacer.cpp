@@ -70,11 +70,16 @@ void FramePacer::release() {
 }
 
 void FramePacer::PortWritten() {
-    auto* app = QCoreApplication::instance();
-    if (!app) return;
-    for (FramePacer* pacer : std::vector<FramePacer*>(Waiting())) {
-        if (pacer->remainingMs() > 0) continue;
-        Forget(pacer);
+    if (!QCoreApplication::instance()) return;
+    // Called on every write: no copy of the list, timers only for the draws that are due.
+    auto& waiting = Waiting();
+    for (auto it = waiting.begin(); it != waiting.end();) {
+        FramePacer* pacer = *it;
+        if (pacer->remainingMs() > 0) {
+            ++it;
+            continue;
+        }
+        it = waiting.erase(it);
         // A moment later, so that the operating system has passed the written bytes on
         // before the drawing takes the processor, and what the writer shows next is part
         // of this frame.
