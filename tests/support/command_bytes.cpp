@@ -1,5 +1,7 @@
 #include "tests/support/command_bytes.h"
 
+#include <cstddef>
+
 namespace lt::testing {
 
 std::vector<uint8_t> CommandBytes(uint16_t command, uint16_t argument,
