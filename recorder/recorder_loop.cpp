@@ -41,6 +41,12 @@ const char* const kSamplingTexts[] = {
 };
 
 void ShowFinalDisplay(int32_t code) {
+    if (code == kRecordPortLost) {
+        SetRecorderStatusLook(VAL_RED, kLeaveAsIs, kLeaveAsIs);
+        SetRecorderStatus("DATA-REC. ERROR - PORT LOST!");
+        SetStatus(portLostText, true);
+        return;
+    }
     for (const auto& d : kFinalDisplays) {
         if (d.code != code) continue;
         SetRecorderStatusLook(d.background, d.textColour, d.bold);
@@ -142,6 +148,7 @@ void RunRecording(int mode) {
     frameReceived = 0;
     replyFlag = REPLY_NONE;
     int samples = 0;
+    recorderFramesWanted = true;
     while (stopRequest == 0) {
         // A sample begins once the increment has passed since the last one began; a
         // late sample is not made up.
@@ -159,6 +166,9 @@ void RunRecording(int mode) {
         if (samples >= count || samples >= kMaxRecordSamples) stopRequest = kRecordCompleted;
         ProcessSystemEvents();
     }
+    recorderFramesWanted = false;
+    // The rows so far stay; the reason is the port, not the stop button.
+    if (!portLostText.empty()) stopRequest = kRecordPortLost;
 }
 
 void EndRecording() {

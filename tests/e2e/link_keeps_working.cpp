@@ -1,0 +1,130 @@
+// The link through the real serial stack when the line is not tidy: bytes after every
+// reply, a sensor that sends on its own, an adapter pulled and plugged in again.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+
+#include "app/T-VEK-LT-RevazA314.h"
+#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "bench/bench_support.h"
+#include "display/gui.h"
+#include "platform/runtime.h"
+#include "platform/testing.h"
+
+namespace {
+
+void PressRun() {
+    CC_BTNRun(panelMain, MAIN_BTNRun, EVENT_COMMIT);
+}
+
+void PressStop() {
+    CC_BTNStop(panelMain, MAIN_BTNStop, EVENT_LEFT_CLICK);
+    CC_BTNStop(panelMain, MAIN_BTNStop, EVENT_COMMIT);
+}
+
+// Runs events until `done` holds or `seconds` have passed; true when it held.
+bool PumpUntil(const std::function<bool()>& done, double seconds) {
+    const double end = Timer() + seconds;
+    while (!done()) {
+        if (Timer() > end) return false;
+        ProcessSystemEvents();
+    }
+    return true;
+}
+
+bool PortUsable() {
+    return GetInQLen(comPort) >= 0 && portLostText.empty();
+}
+
+// The flush after every reply used to race the tty's read notifier: the port was given up
+// as if unplugged within a second.
+TEST(LinkKeepsWorking, RunWithBytesAfterEveryReplyKeepsPortAndMeasuring) {
+    lt::testing::UseRealClock();
+    bench::EmulatorProcess emulator({"--pty", "--baud", "115200", "--fault", "extra-bytes=40"});
+    ASSERT_FALSE(emulator.device().empty());
+    ASSERT_TRUE(bench::StartProgram(emulator.device(), 115200));
+    ASSERT_EQ(sensorClass, 1) << statusText;
+
+    const uint64_t before = runCycleCount;
+    uint64_t atHalf = 0;
+    QTimer::singleShot(1500, [&] { atHalf = runCycleCount; });
+    QTimer::singleShot(3000, PressStop);
+    PressRun();
+
+    EXPECT_TRUE(PortUsable()) << statusText;
+    EXPECT_NE(statusText, "Timeout RS232-Line!");
+    // Whatever the load of the machine: measuring in both halves.
+    EXPECT_GT(atHalf - before, 20u);
+    EXPECT_GT(runCycleCount - atHalf, 20u);
+    CloseCom(comPort);
+}
+
+// A sensor stored in RS-232 mode 1 sends recorder frames on its own at the line's top
+// rate: start-up still identifies it, and the port stays while nothing is asked.
+TEST(LinkKeepsWorking, StreamingSensorIsIdentifiedAndKept) {
+    lt::testing::UseRealClock();
+    bench::EmulatorProcess emulator({"--pty", "--rs232-mode", "1", "--stream-rate", "50"});
+    ASSERT_FALSE(emulator.device().empty());
+    ASSERT_TRUE(bench::StartProgram(emulator.device(), 19200));
+    EXPECT_EQ(sensorClass, 1);
+    EXPECT_EQ(statusText.rfind("T-VEK-LT", 0), 0u) << statusText;
+
+    int kept = 0;
+    PumpUntil([&] { return !PortUsable(); }, 3.0);
+    kept = PortUsable() ? 1 : 0;
+    EXPECT_EQ(kept, 1) << statusText;
+    EXPECT_EQ(EchoCheck(comPort), 1) << "an exchange gets its own reply, not a streamed frame";
+    CloseCom(comPort);
+}
+
+// The adapter goes away in the middle of RUN and comes back under the same name: RUN ends
+// with the loss, then the port is reopened and the sensor identified again by itself.
+TEST(LinkKeepsWorking, PulledAdapterIsReportedAndTakenBack) {
+    lt::testing::UseRealClock();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string link = dir.filePath("ttyLT").toStdString();
+    const QString log = dir.filePath("frames.log");
+    QProcess emulator;
+    emulator.start(LT_BINARY_DIR "/lt_emulator", {"--pty", "--baud", "115200", "--link",
+                                                  QString::fromStdString(link), "--log", log});
+    ASSERT_TRUE(emulator.waitForReadyRead(5000));
+    ASSERT_EQ(QString::fromLatin1(emulator.readLine()).trimmed().toStdString(), "PTY " + link);
+    const auto signalEmulator = [&](int sig) {
+        ::kill(static_cast<pid_t>(emulator.processId()), sig);
+    };
+    ASSERT_TRUE(bench::StartProgram(link, 115200));
+    ASSERT_EQ(sensorClass, 1) << statusText;
+
+    QTimer::singleShot(300, [&] { signalEmulator(SIGUSR1); });
+    const double start = Timer();
+    PressRun();
+    EXPECT_LT(Timer() - start, 2.0);
+    const std::string lost = "Sensor port " + link + " lost: ";
+    EXPECT_EQ(statusText.rfind(lost, 0), 0u) << statusText;
+
+    QFile(log).resize(0);
+    signalEmulator(SIGUSR2);
+    const std::string back = "Sensor port " + link + " reconnected: T-VEK-LT";
+    EXPECT_TRUE(PumpUntil([&] { return statusText.rfind(back, 0) == 0; }, 5.0)) << statusText;
+    int dimmed = 1;
+    GetCtrlAttribute(panelMain, MAIN_BTNRun, ATTR_DIMMED, &dimmed);
+    EXPECT_EQ(dimmed, 0);
+    EXPECT_EQ(EchoCheck(comPort), 1);
+
+    QFile frames(log);
+    ASSERT_TRUE(frames.open(QIODevice::ReadOnly));
+    const QString sent = QString::fromLatin1(frames.readAll());
+    for (const char* command : {"00 55 00 05", "00 55 00 07", "00 55 00 0A"})
+        EXPECT_TRUE(sent.contains(command)) << "a new handshake: " << command;
+    CloseCom(comPort);
+    emulator.terminate();
+    emulator.waitForFinished(3000);
+}
+
+}  // namespace
