@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <fstream>
 #include <functional>
 
 #include "app/T-VEK-LT-RevazA314.h"
@@ -15,6 +16,7 @@
 #include "display/gui.h"
 #include "platform/runtime.h"
 #include "platform/testing.h"
+#include "recorder/recorder.h"
 
 namespace {
 
@@ -79,6 +81,44 @@ TEST(LinkKeepsWorking, StreamingSensorIsIdentifiedAndKept) {
     kept = PortUsable() ? 1 : 0;
     EXPECT_EQ(kept, 1) << statusText;
     EXPECT_EQ(EchoCheck(comPort), 1) << "an exchange gets its own reply, not a streamed frame";
+    CloseCom(comPort);
+}
+
+long NumberIn(const std::string& path) {
+    long number = 0;
+    std::ifstream(path) >> number;
+    return number;
+}
+
+// A mode-1 recording while the sensor sends at the line's top rate: the port stays, and
+// every frame sent while recording is a row (frames come 20 ms apart, the recorder looks
+// every 10 ms).
+TEST(LinkKeepsWorking, StreamedFramesAreAllRecorded) {
+    lt::testing::UseRealClock();
+    QTemporaryDir dir;
+    const std::string stats = dir.filePath("sent").toStdString();
+    bench::EmulatorProcess emulator(
+        {"--pty", "--rs232-mode", "1", "--stream-rate", "50", "--stats", stats});
+    ASSERT_TRUE(bench::StartProgram(emulator.device(), 19200));
+    recordFilePath = dir.filePath("RECORD.DAT").toStdString();
+    SetCtrlVal(panelRecorder, RECORDER_DROPrs232mode, 1);
+
+    long sentBefore = 0, sent = 0;
+    QTimer::singleShot(0, [&] { sentBefore = NumberIn(stats); });
+    QTimer::singleShot(2500, [&] {
+        sent = NumberIn(stats) - sentBefore;
+        CC_PICBTNStopRecord(panelRecorder, RECORDER_PICBTNStopRecord, EVENT_COMMIT);
+    });
+    CC_CBTNStartRecord(panelRecorder, RECORDER_CBTNStartRecord, EVENT_COMMIT);
+
+    EXPECT_TRUE(PortUsable()) << statusText;
+    EXPECT_EQ(stopRequest, kRecordStopped);
+    double rows = 0;
+    GetCtrlVal(panelRecorder, RECORDER_SamplesTakenIndicator, &rows);
+    EXPECT_GT(sent, 100);
+    // A frame on its way when the recording starts or stops may fall either side.
+    EXPECT_GE(rows, sent - 2);
+    EXPECT_LE(rows, sent + 2);
     CloseCom(comPort);
 }
 
