@@ -130,6 +130,7 @@ class SerialBackend : public PortBackend {
   private:
     void take(int port) {
         const QByteArray bytes = serial_->readAll();
+        if (!bytes.isEmpty()) emptyReads_ = 0;
         PortInput(port, reinterpret_cast<const uint8_t*>(bytes.constData()),
                   static_cast<size_t>(bytes.size()));
     }
@@ -137,7 +138,9 @@ class SerialBackend : public PortBackend {
     void failed(int port) {
         const std::string reason = serial_->errorString().toStdString();
         serial_->clearError();
-        if (!DeviceGone(*serial_, path_)) {
+        // A device that reports input again and again and never has any is gone too
+        // (and would keep the loop busy).
+        if (!DeviceGone(*serial_, path_) && ++emptyReads_ < kMaxEmptyReads) {
             // Qt stops reading after such an error; a read re-arms it.
             QTimer::singleShot(0, serial_, [this, port] { take(port); });
             return;
@@ -146,8 +149,11 @@ class SerialBackend : public PortBackend {
         PortLost(port, reason);
     }
 
+    static constexpr int kMaxEmptyReads = 1000;
+
     QSerialPort* serial_;
     std::string path_;
+    int emptyReads_ = 0;
 };
 
 }  // namespace
