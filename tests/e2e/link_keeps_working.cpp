@@ -76,10 +76,7 @@ TEST(LinkKeepsWorking, StreamingSensorIsIdentifiedAndKept) {
     EXPECT_EQ(sensorClass, 1);
     EXPECT_EQ(statusText.rfind("T-VEK-LT", 0), 0u) << statusText;
 
-    int kept = 0;
-    PumpUntil([&] { return !PortUsable(); }, 3.0);
-    kept = PortUsable() ? 1 : 0;
-    EXPECT_EQ(kept, 1) << statusText;
+    EXPECT_FALSE(PumpUntil([] { return !PortUsable(); }, 3.0)) << statusText;
     EXPECT_EQ(EchoCheck(comPort), 1) << "an exchange gets its own reply, not a streamed frame";
     CloseCom(comPort);
 }
