@@ -1,4 +1,5 @@
 // A recording: the start button's loop, from the overwrite question to the final display.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -115,6 +116,17 @@ void RequestSample() {
     } while (replyFlag == REPLY_NONE);
 }
 
+// Waits (events running, the stop button included) until the next sample is due, at most
+// one look of the streaming modes: a loop that only went through the event pump would
+// wake the program hundreds of times a second.
+void WaitForNextSample(double due) {
+    const double left = std::min(due - Timer(), kStreamIncrement);
+    if (left > 0.0)
+        Delay(left);
+    else
+        ProcessSystemEvents();
+}
+
 void RecordSample(int* samples) {
     DecodeRecorderSample();
     UpdateIndicators();  // the CL variant for sensor class 3
@@ -164,7 +176,7 @@ void RunRecording(int mode) {
             shownSeconds = seconds;
         }
         if (samples >= count || samples >= kMaxRecordSamples) stopRequest = kRecordCompleted;
-        ProcessSystemEvents();
+        WaitForNextSample(lastSample + increment);
     }
     recorderFramesWanted = false;
     // The rows so far stay; the reason is the port, not the stop button.
