@@ -65,8 +65,14 @@ void SaveAppSettings(const std::string& path) {
 void LoadAppSettings(const std::string& path) {
     long size = 0;
     IniDocPtr doc(IniDocCreate());
-    if (GetFileInfo(path, &size) < 0 || !doc || IniDocLoad(doc.get(), path) != 0) {
+    const int loaded =
+        GetFileInfo(path, &size) < 0 || !doc ? kIniOpenFailed : IniDocLoad(doc.get(), path);
+    if (loaded != 0) {
         UseConnectionDefaults();
+        if (loaded == kIniNotAFile)
+            MessagePopup("Settings", path +
+                                         "\nis not a settings file (no regular file, or larger "
+                                         "than 16 MB).\nThe program starts with its defaults.");
         return;
     }
     GetConnectionSection(doc.get());

@@ -100,24 +100,16 @@ int ConnectAndIdentify(int32_t port) {
 
 int32_t ReadFirmwareInfo() {
     RemoveReceiveHandler(comPort);
-    FlushInQ(comPort);
-    FlushOutQ(comPort);
+    DropStaleInput(comPort);
     commandWord = CMD_FIRMWARE_INFO;
     argumentWord = 0;
     BuildCommandFrame(CMD_FIRMWARE_INFO, 0, replyWords);
     ComWrt(comPort, txFrame, kFrameSize);
     SetStatus("Waiting for firmware info ...", true);
 
-    const double start = Timer();
-    int waiting = 0;
-    do {
-        ProcessSystemEvents();
-        waiting = std::max(GetInQLen(comPort), 0);
-        if (Timer() - start > kReplyTimeout) {
-            statusText = "Timeout - reading firmware info!";
-            break;
-        }
-    } while (waiting < kFirmwareTextBytes);
+    bool timedOut = false;
+    const int waiting = WaitForRawAnswer(comPort, kFirmwareTextBytes, &timedOut);
+    if (timedOut) statusText = "Timeout - reading firmware info!";
 
     // Everything waiting is read; only what this read brought counts as text.
     const int read =
