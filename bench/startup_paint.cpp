@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,13 +43,30 @@ std::string CopyProgram(const fs::path& dir) {
     return (dir / "T-VEK-LT-Zazir").string();
 }
 
-// Launches the program, reads its "first-paint <ns>" line and closes it; the milliseconds
-// from launch to that paint, or a negative number when none came.
-double LaunchToFirstPaint(const std::string& program, std::vector<std::string> args) {
+// CPU time (user + system) the process `pid` has used so far, in milliseconds; a figure a
+// busy machine does not stretch as it does the wall time.
+double CpuMilliseconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14) ticks += std::atol(field.c_str());
+    return ticks * 1000.0 / sysconf(_SC_CLK_TCK);
+}
+
+struct Launch {
+    double wallMs = -1;  // launch to first paint
+    double cpuMs = -1;   // the program's CPU time by then
+};
+
+// Launches the program, reads its "first-paint <ns>" line and closes it.
+Launch LaunchToFirstPaint(const std::string& program, std::vector<std::string> args) {
     args.insert(args.begin(), program);
     args.push_back("--report-first-paint");
     int out[2];
-    if (pipe(out) != 0) return -1;
+    if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
@@ -64,26 +84,34 @@ double LaunchToFirstPaint(const std::string& program, std::vector<std::string> a
     char c;
     while (spawned && poll(&p, 1, 10000) == 1 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
     close(out[0]);
+    Launch launch;
     if (spawned) {
+        launch.cpuMs = CpuMilliseconds(pid);
         kill(pid, SIGTERM);
         int status = 0;
         waitpid(pid, &status, 0);
     }
-    if (line.rfind("first-paint ", 0) != 0) return -1;
-    return (std::atoll(line.c_str() + 12) - launched) / 1e6;
+    if (line.rfind("first-paint ", 0) == 0)
+        launch.wallMs = (std::atoll(line.c_str() + 12) - launched) / 1e6;
+    return launch;
 }
 
 void Measure(const std::string& program, const std::string& name,
              const std::vector<std::string>& args) {
-    std::vector<double> ms;
+    std::vector<double> wall, cpu;
     for (int run = 0; run < kRuns; ++run) {
         fs::remove(fs::path(program).parent_path() / "LT-Zazir.ini");
-        ms.push_back(LaunchToFirstPaint(program, args));
+        const Launch launch = LaunchToFirstPaint(program, args);
+        wall.push_back(launch.wallMs);
+        cpu.push_back(launch.cpuMs);
     }
-    std::sort(ms.begin(), ms.end());
-    char text[160];
-    std::snprintf(text, sizeof text, "%-16s median %6.1f ms   min %6.1f ms   max %6.1f ms\n",
-                  name.c_str(), ms[kRuns / 2], ms.front(), ms.back());
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "%-14s first paint after median %6.1f ms (min %6.1f, max %6.1f); "
+                  "CPU by then median %5.0f ms\n",
+                  name.c_str(), wall[kRuns / 2], wall.front(), wall.back(), cpu[kRuns / 2]);
     bench::Report(kResults, text);
 }
 

@@ -241,7 +241,10 @@ void SearchForSensor() {
     stopRequest = 1;
     ProcessSystemEvents();
     PopupValues v = ReadPopup();
-    if (v.type == 1) return;  // a bridge has no rate to find
+    if (v.type == 1) {
+        SetStatus("SEARCH needs connection type RS-232", true);
+        return;
+    }
     RememberConnectionBeforeTry();
     triedThisSession = true;
     triedPortOpen = false;
@@ -351,7 +354,8 @@ void ShowConnectSettings() {
 
 void ShowConnectGroup(int32_t type, bool withBaudButton) {
     const int serial = type == 1 ? 0 : 1;
-    for (int control : {CONNECT_NUMrs232comport, CONNECT_DROPBaudRate, CONNECT_ComDeviceField})
+    for (int control : {CONNECT_NUMrs232comport, CONNECT_DROPBaudRate, CONNECT_ComDeviceField,
+                        CONNECT_CBTNSearch})
         SetCtrlAttribute(panelConnect, control, ATTR_VISIBLE, serial);
     if (withBaudButton)
         SetCtrlAttribute(panelConnect, CONNECT_CBTNChangeBaudRate, ATTR_VISIBLE, serial);
