@@ -53,6 +53,11 @@ void ApplyLinkControlsDimming() {
     Dim(panelMain, MAIN_BTNSend, transfer || !modelKnown ? 1 : 0);
 }
 
+void ResetLinkControlsState() {
+    linkDimmed = 0;
+    handshakeRunning = false;
+}
+
 void SetHandshakeRunning(bool running) {
     handshakeRunning = running;
     Dim(panelMain, MAIN_TOGGBTNConnect, running);

@@ -7,3 +7,5 @@ bool LinkControlsDimmed();
 // and so do the connection controls (CONNECT, Try to connect, Search): no second
 // attempt starts inside it.
 void SetHandshakeRunning(bool running);
+// Back to the panels' own state (a new start): nothing dimmed on the controls' behalf.
+void ResetLinkControlsState();

@@ -85,6 +85,7 @@ void InitGlobals() {
     SetParameterDefaults();
     InitLinkState();
     linkClosing = false;
+    ResetLinkControlsState();
     versionText = "Version 3.14";
     buildText = "Build: 13/Nov/2013";
     programName = "T-VEK-LT-Zazir";
