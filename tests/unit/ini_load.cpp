@@ -1,8 +1,10 @@
 // Loading INI text: line ends, headers, items, continuation runs and bad input.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstring>
 #include <filesystem>
@@ -183,14 +185,19 @@ TEST(IniLoad, Files) {
 // refused at once and the document keeps nothing of it.
 TEST(IniLoad, OnlyRegularFilesOfBoundedSize) {
     lt::testing::IniTempDir dir;
-    const std::string fifo = dir.File("fifo.ini");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string zero = dir.File("zero.ini");
-    std::filesystem::create_symlink("/dev/zero", zero);
-    const std::string large = dir.File("large.ini");
-    std::ofstream(large) << "[S]\nA = 1\n";
-    std::filesystem::resize_file(large, kIniMaxFileSize + 1);
-    for (const std::string& path : {fifo, zero, large}) {
+    std::vector<std::string> refused;
+#ifndef _WIN32
+    refused.push_back(dir.File("fifo.ini"));
+    ASSERT_EQ(mkfifo(refused.back().c_str(), 0600), 0);
+    refused.push_back(dir.File("zero.ini"));
+    std::filesystem::create_symlink("/dev/zero", refused.back());
+#endif
+    refused.push_back(dir.File("large.ini"));
+    std::ofstream(refused.back()) << "[S]\nA = 1\n";
+    std::filesystem::resize_file(refused.back(), kIniMaxFileSize + 1);
+    refused.push_back(dir.File("folder.ini"));
+    std::filesystem::create_directory(refused.back());
+    for (const std::string& path : refused) {
         IniDocPtr doc(IniDocCreate());
         EXPECT_EQ(IniDocLoad(doc.get(), path), kIniNotAFile) << path;
         EXPECT_TRUE(doc->sections.empty()) << path;

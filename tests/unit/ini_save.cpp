@@ -48,8 +48,9 @@ TEST_F(IniSaveTest, WritesTheTextAndLeavesNoTemporaryFile) {
     EXPECT_EQ(dir.Names(), std::set<std::string>{"LT-Zazir.ini"});
 }
 
+#ifndef _WIN32
 // The replaced file's permission bits stay, and a settings file that is a symbolic link
-// stays one: the save goes to the file it leads to.
+// stays one: the save goes to the file it leads to. (POSIX file modes and links.)
 TEST_F(IniSaveTest, KeepsPermissionsAndSymbolicLinks) {
     namespace fs = std::filesystem;
     const std::string target = dir.File("real.ini");
@@ -63,6 +64,7 @@ TEST_F(IniSaveTest, KeepsPermissionsAndSymbolicLinks) {
     EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"LT-Zazir.ini", "real.ini"}));
 }
+#endif
 
 TEST_F(IniSaveTest, EmptyDocumentSavesAnEmptyFile) {
     IniDocPtr empty(IniDocCreate());
