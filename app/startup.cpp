@@ -1,6 +1,7 @@
 // Start-up, the event loop and shutdown of the program.
 #include "app/T-VEK-LT-RevazA314.h"
 
+#include "app/help_texts.h"
 #include "app/logo.h"
 #include "app/panels/T-VEK-LT-RevazA314.h"
 #include "app/settings.h"
@@ -133,6 +134,7 @@ int RunProgram(const ProgramOptions& options) {
     RegisterPanelControlIds();
     RegisterAllCallbacks();
     if (!LoadAllPanels()) return -1;
+    InstallHelpOnHover();
     InitGlobals();
     const std::string device = options.simulate ? kSimulatedDevice : options.device;
     ApplyCommandLineDevice(device);
