@@ -80,7 +80,9 @@ void PutConnectionSection(IniDoc* doc) {
     const std::string device = comDevice == kSimulatedDevice ? settingsDevice : comDevice;
     if (!device.empty()) IniDocPutString(doc, kSection, kDeviceKey, device);
     IniDocPutInt(doc, kSection, kTypeKey, storedConnection.type);
-    IniDocPutInt(doc, kSection, kTcpPortKey, storedConnection.tcpPort);
+    // No TCP port known yet: the key stays out rather than naming port 0.
+    if (storedConnection.tcpPort > 0)
+        IniDocPutInt(doc, kSection, kTcpPortKey, storedConnection.tcpPort);
 }
 
 void GetConnectionSection(const IniDoc* doc) {

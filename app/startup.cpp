@@ -13,6 +13,7 @@
 #include "params/linearisation.h"
 #include "params/parameter_set.h"
 #include "platform/runtime.h"
+#include "recorder/recorder_ui.h"
 
 namespace {
 
@@ -95,8 +96,7 @@ void InitGlobals() {
     LoadAppSettings(settingsPath);
     TakeStoredConnection();
 
-    recordPath = MakePathname(dir, "RECORD.DAT");
-    ResetTextBox(panelRecorder, RECORDER_RecordFileBox, recordPath);
+    SetDefaultRecordFile();
     SetCtrlVal(panelRecorder, RECORDER_StartDateIndicator, DateStr());
 
     InitLineGraph();

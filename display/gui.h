@@ -16,6 +16,10 @@ extern uint16_t edgeCount;
 extern uint16_t sideSelectA;
 extern uint16_t sideSelectB;
 extern uint16_t lightPower;
+// Set by each decoded measurement frame, cleared once the indicators have shown it: a
+// recorder sample carries no light power, and the stale one must not reach the slider
+// (SEND and teach read Power from it).
+extern bool lightPowerPending;
 extern uint16_t maxValue;
 extern uint16_t minValue;
 extern uint16_t measurementSpare[3];  // words 13 to 15: kept, shown nowhere

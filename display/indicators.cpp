@@ -79,7 +79,9 @@ void UpdateIndicatorsOf(bool cl) {
     ShowInt(panelMain, MAIN_MaxIndicator, maxValue);
     ShowInt(panelMain, MAIN_MinIndicator, minValue);
     ShowInt(panelMain, MAIN_AnalogIndicator, AnalogIndicatorValue(p.analogMode));
-    if (p.powerMode == kPowerFollowsSensor) ShowInt(panelPara2, PARA2_SLIDEpower, lightPower);
+    if (p.powerMode == kPowerFollowsSensor && lightPowerPending)
+        ShowInt(panelPara2, PARA2_SLIDEpower, lightPower);
+    lightPowerPending = false;
 
     ShowDouble(panelMain, MAIN_ValueMmIndicator, calibratedValue / 1000.0);
     ShowDouble(panelMain, MAIN_TolUpMmIndicator, ToleranceMm(p.upperTol, p.slope));

@@ -13,6 +13,7 @@ uint16_t edgeCount = 0;
 uint16_t sideSelectA = 0;
 uint16_t sideSelectB = 0;
 uint16_t lightPower = 0;
+bool lightPowerPending = false;
 uint16_t maxValue = 0;
 uint16_t minValue = 0;
 uint16_t measurementSpare[3] = {};
@@ -29,6 +30,7 @@ void DecodeMeasurement() {
     sideSelectA = w[8];
     sideSelectB = w[9];
     lightPower = w[10];
+    lightPowerPending = true;
     maxValue = w[11];
     minValue = w[12];
     for (int i = 0; i < 3; ++i) measurementSpare[i] = w[13 + i];

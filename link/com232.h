@@ -66,6 +66,8 @@ int ReadRaw(int32_t port, int count);
 
 void BuildCommandFrame(uint16_t command, uint16_t argument, std::span<const uint16_t> payload);
 int16_t DecodeReply();
+// Big-endian word at byte `offset` of a frame.
+uint16_t FrameWordAt(const uint8_t* bytes, int offset);
 int SendDummyFrame(int32_t port);
 int EchoCheck(int32_t port);
 int LineCheck();

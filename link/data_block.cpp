@@ -58,9 +58,7 @@ int32_t ReadDataBlock(uint16_t offset, uint16_t source) {
     int32_t result = 0;
     if (read == kDataBlockBytes) {
         statusText = "Data[64] block received!";
-        for (int i = 0; i < kDataBlockWords; ++i)
-            dataBlockBuffer[offset + i] =
-                static_cast<uint16_t>((rxBuffer[2 * i] << 8) | rxBuffer[2 * i + 1]);
+        DecodeDataBlock(rxBuffer, dataBlockBuffer + offset);
         result = 1;
     } else if (timedOut) {
         statusText = "Timeout-RS-232 while reading 64 data-words!";

@@ -14,6 +14,9 @@ enum : uint16_t { kSourceVideo = 0, kSourceTrigger = 1 };
 
 extern uint16_t dataBlockBuffer[kDataBufferWords];
 
+// The 64 words of a block's 128 raw bytes, high byte first.
+void DecodeDataBlock(const uint8_t* bytes, uint16_t* words);
+
 // Requests the block at word `offset` (at most 192) of `source` and copies its 64 words
 // into dataBlockBuffer. 1 when the block was read, 0 otherwise (status line says why).
 // The receive handler must be removed while it runs.

@@ -1,4 +1,4 @@
-// Command frames, reply decoding and the small link checks built on them.
+// The small link checks built on command and reply frames.
 #include <algorithm>
 #include <cstring>
 
@@ -6,41 +6,6 @@
 #include "link/com232.h"
 #include "params/parameter_set.h"
 #include "platform/runtime.h"
-
-namespace {
-
-uint16_t WordAt(const uint8_t* bytes, int offset) {
-    return static_cast<uint16_t>((bytes[offset] << 8) | bytes[offset + 1]);
-}
-
-void PutWord(uint8_t* bytes, int offset, uint16_t word) {
-    bytes[offset] = static_cast<uint8_t>(word >> 8);
-    bytes[offset + 1] = static_cast<uint8_t>(word & 0xFF);
-}
-
-}  // namespace
-
-void BuildCommandFrame(uint16_t command, uint16_t argument, std::span<const uint16_t> payload) {
-    txFrame[0] = 0x00;
-    txFrame[1] = kCommandSync;
-    PutWord(txFrame, 2, command);
-    PutWord(txFrame, 4, argument);
-    for (int i = 0; i < kPayloadWordCount; ++i) {
-        const uint16_t word = i < static_cast<int>(payload.size()) ? payload[i] : 0;
-        PutWord(txFrame, 6 + 2 * i, word);
-    }
-}
-
-int16_t DecodeReply() {
-    const auto kind = static_cast<int16_t>(WordAt(rxBuffer, 2));
-    if (kind == 18 || kind == 19 || kind == 8) {
-        for (int i = 0; i < kReplyWordCount; ++i) replyWords[i] = WordAt(rxBuffer, 4 + 2 * i);
-        return kind == 8 ? REPLY_MEASUREMENT : REPLY_RECORDER;
-    }
-    // An ordinary reply carries its 15 payload words; word 15 keeps its value.
-    for (int i = 0; i < kPayloadWordCount; ++i) replyWords[i] = WordAt(rxBuffer, 6 + 2 * i);
-    return REPLY_ORDINARY;
-}
 
 int SendDummyFrame(int32_t port) {
     commandWord = CMD_DUMMY;
@@ -77,8 +42,8 @@ int EchoCheck(int32_t port) {
         ProcessSystemEvents();
     }
     if (replyFlag == REPLY_ORDINARY) {
-        const uint16_t a = WordAt(rxBuffer, 0);
-        const uint16_t b = WordAt(rxBuffer, 2);
+        const uint16_t a = FrameWordAt(rxBuffer, 0);
+        const uint16_t b = FrameWordAt(rxBuffer, 2);
         replyWords[0] = a;
         replyWords[1] = b;
         if (a == kReplySync || b == kReplySync) {

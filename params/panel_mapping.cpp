@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <string>
 
 #include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/link_state.h"
@@ -97,10 +98,20 @@ void ShowWindow(ParameterLayout layout) {
                   kWindowGrey);
 }
 
+// A ring holds only its items; a word it has no item for (an average of 3 scans) gets
+// an item of its own, so that the word goes back to the sensor as it came.
+void ShowWord(int panel, int control, uint16_t word) {
+    if (SetCtrlVal(panel, control, static_cast<int>(word)) != UIE_VALUE_NOT_IN_LIST) return;
+    int items = 0;
+    if (GetNumListItems(panel, control, &items) < 0) return;
+    ReplaceListItem(panel, control, items, std::to_string(word), word);
+    SetCtrlVal(panel, control, static_cast<int>(word));
+}
+
 void ShowBlocks(ParameterLayout layout) {
     ClampBlocks(layout);
     ForEachControl(layout, [layout](const WordControl& c) {
-        SetCtrlVal(*c.panel, c.control, static_cast<int>(WordOf(layout, c)));
+        ShowWord(*c.panel, c.control, WordOf(layout, c));
     });
     const Para1Block& p1 = Para1Of(layout);
     // Exact in a double for every 32-bit slope, so a get and a send change nothing.

@@ -1,5 +1,9 @@
 #include "params/parameter_file.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
 #include "ini/inifile.h"
 #include "params/parameter_sections.h"
 #include "params/parameter_set.h"
@@ -21,4 +25,12 @@ int LoadParameterFile(const std::string& path) {
     ParameterLayout layout;
     if (FileLayoutByClass(&layout)) GetParameterSections(doc.get(), layout);
     return result;
+}
+
+bool IsReservedParameterPath(const std::string& path) {
+    std::string name = std::filesystem::path(path).filename().string();
+    const std::string reserved = kSettingsFileNameReserved;
+    return std::equal(
+        name.begin(), name.end(), reserved.begin(), reserved.end(),
+        [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
 }

@@ -11,3 +11,9 @@ int SaveParameterFile(const std::string& path);
 // Reads the file into the blocks; missing keys and invalid numbers leave their words as
 // they were, an unreadable file changes nothing. 0, or the negative result of the load.
 int LoadParameterFile(const std::string& path);
+
+// The program's settings file carries the same sections but is no parameter file: the
+// dialogs never list it and a save never writes it.
+inline constexpr const char* kSettingsFileNameReserved = "LT-Zazir.ini";
+// True when `path` names the settings file (letter case ignored), in any folder.
+bool IsReservedParameterPath(const std::string& path);

@@ -7,6 +7,7 @@
 #include "params/panel_mapping.h"
 #include "params/parameter_file.h"
 #include "params/parameter_set.h"
+#include "platform/default_folders.h"
 #include "platform/runtime.h"
 
 std::string parameterFilePath;
@@ -37,20 +38,27 @@ int OnTargetRadio(int panel, int control, int event, uint16_t target) {
     return 0;
 }
 
-// False when no file was chosen. The dialogs open in the program's directory.
+// False when no file was chosen. The dialogs list parameter files only, never the
+// settings file, and open in the default data folder (the program's directory when it
+// can be written).
 bool ChooseParameterFile(const char* title, int buttonMode) {
-    std::string dir;
-    GetProjectDir(&dir);
     std::string path;
-    if (FileSelectPopup(dir, kDefaultFileName, kFileFilter, title, buttonMode, &path) <= 0)
+    if (FileSelectPopup(DefaultDataDir(), kDefaultFileName, kFileFilter, title, buttonMode,
+                        {kSettingsFileNameReserved}, &path) <= 0)
         return false;
     parameterFilePath = path;
     return true;
 }
 
 void SendToFile() {
-    if (!ChooseParameterFile("T-VEK-LT-Series Parameter File", VAL_SAVE_BUTTON)) {
-        SetStatus("Parameter saving to file failed!");
+    // A cancelled dialog is no failure: nothing to report.
+    if (!ChooseParameterFile("T-VEK-LT-Series Parameter File", VAL_SAVE_BUTTON)) return;
+    SetStatus("Transmit...");
+    if (IsReservedParameterPath(parameterFilePath)) {
+        MessagePopup("ATTENTION!", std::string(kSettingsFileNameReserved) +
+                                       " is the program's settings file.\n"
+                                       "Please choose another name for the parameter file.");
+        SetStatus("Parameter not saved to file!");
         return;
     }
     long size = 0;
@@ -72,8 +80,8 @@ void GetBlocks(uint16_t target) {
 }
 
 void GetFromFile() {
-    if (!ChooseParameterFile("T-VEK-LT-Series-Parameter-File", VAL_LOAD_BUTTON) ||
-        LoadParameterFile(parameterFilePath) < 0) {
+    if (!ChooseParameterFile("T-VEK-LT-Series-Parameter-File", VAL_LOAD_BUTTON)) return;
+    if (LoadParameterFile(parameterFilePath) < 0) {
         SetStatus("Parameter not read from file!");
         return;
     }
@@ -104,12 +112,14 @@ int CC_RBTFile(int panel, int control, int event) {
 int CC_BTNSend(int panel, int control, int event) {
     if (event == EVENT_RIGHT_CLICK) ShowHelp(panel, control);
     if (event != EVENT_COMMIT) return 0;
-    SetStatus("Transmit...");
-    ReadControlsOf(LayoutByClass());
+    // The panel shows the blocks of the layout packing uses (by model code); reading it
+    // into the other layout would send the shown values nowhere.
+    ReadControlsOf(LayoutByModel());
     if (transferTarget == kTargetFile) {
         SendToFile();
         return 0;
     }
+    SetStatus("Transmit...");
     const auto target = static_cast<uint16_t>(transferTarget);
     TransmitParameterFrame(target, 0);
     Delay(kBlockPause);

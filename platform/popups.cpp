@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QMessageBox>
+#include <QSortFilterProxyModel>
 #include <deque>
 
 #include "platform/popups.h"
@@ -14,6 +16,7 @@ namespace {
 
 struct Script {
     bool on = false;
+    bool realFileDialogs = false;
     std::deque<lt::testing::PopupAnswer> answers;
     std::vector<lt::testing::PopupRecord> log;
 };
@@ -39,35 +42,69 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// "*.ini" or "*.dat;*.txt" as a dialog filter, with "all files" as the second choice.
+// "*.dat" gives "dat"; a filter of several patterns or of any other form gives nothing.
+QString RestrictedSuffix(const std::string& filter) {
+    const QString f = Q(filter);
+    if (!f.startsWith(QStringLiteral("*.")) || f.contains(';')) return {};
+    const QString suffix = f.mid(2);
+    if (suffix.isEmpty() || suffix.contains('*') || suffix.contains('?')) return {};
+    return suffix;
+}
+
+// "*.ini" or "*.dat;*.txt" as the dialog's only filter; an empty one lists every file.
 QString DialogFilter(const std::string& filter) {
     if (filter.empty()) return QStringLiteral("All files (*)");
     QString patterns = Q(filter);
     patterns.replace(';', ' ');
-    return QStringLiteral("%1 (%1);;All files (*)").arg(patterns);
+    return QStringLiteral("%1 (%1)").arg(patterns);
 }
 
+// Leaves named files out of the dialog's listing.
+class HiddenNamesFilter : public QSortFilterProxyModel {
+  public:
+    HiddenNamesFilter(const std::vector<std::string>& names, QObject* parent)
+        : QSortFilterProxyModel(parent) {
+        for (const std::string& n : names) names_.push_back(Q(n));
+    }
+
+  protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files) return true;
+        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        if (info.isDir()) return true;
+        for (const QString& n : names_)
+            if (info.fileName().compare(n, Qt::CaseInsensitive) == 0) return false;
+        return true;
+    }
+
+  private:
+    QStringList names_;
+};
+
+// Qt's own dialog on every platform: the same listing, suffix rule and hidden names
+// everywhere, and the one the tests drive.
 int AskFile(const std::string& defaultDir, const std::string& defaultName,
             const std::string& filter, const std::string& title, int buttonMode,
-            std::string* path) {
-    const QString start = QDir(Q(defaultDir)).filePath(Q(defaultName));
-    QString chosen;
-    if (buttonMode == VAL_SAVE_BUTTON) {
-        // The callers ask themselves before they replace an existing file.
-        chosen = QFileDialog::getSaveFileName(DialogParent(), Q(title), start, DialogFilter(filter),
-                                              nullptr, QFileDialog::DontConfirmOverwrite);
-    } else {
-        QFileDialog dialog(DialogParent(), Q(title), Q(defaultDir), DialogFilter(filter));
-        dialog.selectFile(Q(defaultName));
-        dialog.setFileMode(buttonMode == VAL_LOAD_BUTTON ? QFileDialog::ExistingFile
-                                                         : QFileDialog::AnyFile);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles().front();
-    }
-    if (chosen.isEmpty()) return VAL_NO_FILE_SELECTED;
-    chosen = QDir::toNativeSeparators(chosen);
+            const std::vector<std::string>& hiddenNames, std::string* path) {
+    QFileDialog dialog(DialogParent(), Q(title), Q(defaultDir), DialogFilter(filter));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The callers ask themselves before they replace an existing file.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!hiddenNames.empty()) dialog.setProxyModel(new HiddenNamesFilter(hiddenNames, &dialog));
+    dialog.setDefaultSuffix(RestrictedSuffix(filter));
+    dialog.setFileMode(buttonMode == VAL_LOAD_BUTTON ? QFileDialog::ExistingFile
+                                                     : QFileDialog::AnyFile);
+    dialog.setAcceptMode(buttonMode == VAL_SAVE_BUTTON ? QFileDialog::AcceptSave
+                                                       : QFileDialog::AcceptOpen);
+    if (buttonMode == VAL_SELECT_BUTTON) dialog.setLabelText(QFileDialog::Accept, "Select");
+    if (buttonMode == VAL_OK_BUTTON) dialog.setLabelText(QFileDialog::Accept, "OK");
+    dialog.selectFile(Q(defaultName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return VAL_NO_FILE_SELECTED;
+    const QString chosen = QDir::toNativeSeparators(dialog.selectedFiles().front());
     if (path) *path = chosen.toStdString();
-    return QFileInfo::exists(chosen) ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;
+    return QFileInfo(chosen).isFile() ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;
 }
 
 }  // namespace
@@ -96,19 +133,29 @@ int ConfirmPopup(const std::string& title, const std::string& message) {
 int FileSelectPopup(const std::string& defaultDir, const std::string& defaultName,
                     const std::string& filter, const std::string& title, int buttonMode,
                     std::string* path) {
-    if (Scripted().on) {
+    return FileSelectPopup(defaultDir, defaultName, filter, title, buttonMode, {}, path);
+}
+
+int FileSelectPopup(const std::string& defaultDir, const std::string& defaultName,
+                    const std::string& filter, const std::string& title, int buttonMode,
+                    const std::vector<std::string>& hiddenNames, std::string* path) {
+    if (Scripted().on && !Scripted().realFileDialogs) {
         const lt::testing::PopupAnswer answer = NextAnswer();
         Scripted().log.push_back({"file", title, defaultName, answer.result, answer.path});
         if (answer.result != VAL_NO_FILE_SELECTED && path) *path = answer.path;
         return answer.result;
     }
-    return AskFile(defaultDir, defaultName, filter, title, buttonMode, path);
+    return AskFile(defaultDir, defaultName, filter, title, buttonMode, hiddenNames, path);
 }
 
 namespace lt::testing {
 
 void ScriptPopups(bool on) {
     Scripted().on = on;
+}
+
+void ShowRealFileDialogs(bool on) {
+    Scripted().realFileDialogs = on;
 }
 
 void QueuePopupAnswer(const PopupAnswer& answer) {

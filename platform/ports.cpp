@@ -9,6 +9,7 @@
 
 #include "platform/clock.h"
 #include "platform/frame_pacer.h"
+#include "platform/port_names.h"
 #include "platform/rs232.h"
 #include "platform/testing.h"
 
@@ -110,14 +111,6 @@ void ScheduleNotify(int port) {
 void Consume(Port& p, size_t count) {
     p.queue.erase(p.queue.begin(), p.queue.begin() + static_cast<std::ptrdiff_t>(count));
     ++p.consumed;
-}
-
-std::string DefaultDevice(int port) {
-#ifdef _WIN32
-    return "COM" + std::to_string(port);
-#else
-    return "/dev/ttyS" + std::to_string(port - 1);
-#endif
 }
 
 }  // namespace

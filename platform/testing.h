@@ -35,6 +35,9 @@ void ScriptPopups(bool on);
 void QueuePopupAnswer(const PopupAnswer& answer);
 const std::vector<PopupRecord>& PopupLog();
 void ClearPopups();
+// With popups scripted, file popups still show Qt's own (non-native) file dialog, for
+// tests that drive it with key clicks; the other popups keep answering from the script.
+void ShowRealFileDialogs(bool on);
 
 // The one in-process sensor (device kSimulatedDevice). Replaced, with its line, by
 // ResetSimulatedSensor; a port already open on it is served by the new one.

@@ -1,7 +1,11 @@
 // The Recorder panel's callbacks around a recording: file choice, stop, RS-232 mode,
 // duration preview and the service entry.
+#include <filesystem>
+
 #include "app/panels/T-VEK-LT-RevazA314.h"
 #include "params/parameter_set.h"
+#include "platform/default_folders.h"
+#include "platform/elided_text.h"
 #include "platform/runtime.h"
 #include "recorder/recorder.h"
 #include "recorder/recorder_ui.h"
@@ -9,6 +13,7 @@
 namespace {
 
 constexpr double kPreviewIncrementLimit = 3600.0;
+constexpr const char* kDefaultRecordName = "RECORD.DAT";
 
 // Controls that follow the RS-232 mode; the first two are the sampling settings. The
 // stop button is not among them: a running recording must stay stoppable.
@@ -83,20 +88,42 @@ void ShowDuration(long seconds) {
     SetCtrlVal(panelRecorder, RECORDER_DurationSeconds, static_cast<int>(rest));
 }
 
+namespace {
+
+// A file that could never be written is refused when chosen, not when the recording
+// starts.
+bool RecordFolderWritable(const std::string& path) {
+    const std::string dir = std::filesystem::path(path).parent_path().string();
+    if (IsDirectoryWritable(dir.empty() ? "." : dir)) return true;
+    MessagePopup("ATTENTION!", "Cannot write the data-file\n" + path +
+                                   "\nThe folder does not exist or is write-protected.");
+    return false;
+}
+
+}  // namespace
+
+void ShowRecordFile(const std::string& path) {
+    SetCtrlElidedText(panelRecorder, RECORDER_RecordFileBox, path);
+}
+
+void SetDefaultRecordFile() {
+    recordFilePath = MakePathname(DefaultDataDir(), kDefaultRecordName);
+    ShowRecordFile(recordFilePath);
+}
+
+// New names are as welcome as existing files; a name typed without extension gets ".dat".
 int CC_PICBTNrecfile(int /*panel*/, int /*control*/, int event) {
     if (event != EVENT_COMMIT) return 0;
-    std::string dir;
-    GetProjectDir(&dir);
     std::string path;
-    const int result = FileSelectPopup(dir, "RECORD.DAT", "*.dat",
-                                       "T-VEK-Series Recorder-File:", VAL_LOAD_BUTTON, &path);
-    if (result == VAL_NO_FILE_SELECTED) return 0;
+    const int result = FileSelectPopup(DefaultDataDir(), kDefaultRecordName, "*.dat",
+                                       "T-VEK-Series Recorder-File:", VAL_SELECT_BUTTON, &path);
+    if (result == VAL_NO_FILE_SELECTED || !RecordFolderWritable(path)) return 0;
     recordFilePath = path;
     if (result == VAL_EXISTING_FILE_SELECTED) {
         if (!ConfirmPopup("ATTENTION!", "Output-File already exist! - Overwrite ?")) return 0;
         DeleteFile(path);
     }
-    ResetTextBox(panelRecorder, RECORDER_RecordFileBox, path);
+    ShowRecordFile(path);
     return 0;
 }
 

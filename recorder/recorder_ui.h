@@ -10,3 +10,9 @@ void SetRecordingButtonsDimmed(int dimmed);
 void SetRecorderStatus(const std::string& text);
 // Colours and weight of the RecorderStatusBox text.
 void SetRecorderStatusLook(int background, int textColour, int bold);
+// Shows the record file's path in RecordFileBox: the file name stays in view however long
+// the path, the whole path is the box's tooltip.
+void ShowRecordFile(const std::string& path);
+// The record file at start-up: "RECORD.DAT" in the default data folder (the program's
+// directory when it can be written), shown in RecordFileBox.
+void SetDefaultRecordFile();

@@ -100,7 +100,7 @@ inline constexpr const char* kPanelResourceFile = "T-VEK-LT-RevazA314.uir";
 
 #define LT_CALIB_CONTROLS(X)       \
     X(CALIB, ModelBox, TextBox)    \
-    X(CALIB, BINSWopmode, Switch)  \
+    X(CALIB, BINSWopmode, Numeric) \
     X(CALIB, NUMumSlope, Numeric)  \
     X(CALIB, NUMumOffset, Numeric) \
     X(CALIB, ReadXFLASH, Button)   \

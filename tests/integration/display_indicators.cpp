@@ -192,12 +192,19 @@ TEST_F(Indicators, MillimetreIndicatorsAndHardwareTolerance) {
 TEST_F(Indicators, PowerSliderFollowsTheSensorInPowerMode1) {
     SetCtrlVal(panelPara2, PARA2_SLIDEpower, 300);
     lightPower = 640;
+    lightPowerPending = true;
     parameterSet.std0[para0::kPowerMode] = 0;
     UpdateIndicatorsStandard();
     EXPECT_EQ(IntVal(panelPara2, PARA2_SLIDEpower), 300);
     parameterSet.std0[para0::kPowerMode] = 1;
+    lightPowerPending = true;
     UpdateIndicatorsStandard();
     EXPECT_EQ(IntVal(panelPara2, PARA2_SLIDEpower), 640);
+    // A sample without light power (the recorder's) leaves the slider as it is.
+    lightPower = 0;
+    SetCtrlVal(panelPara2, PARA2_SLIDEpower, 500);
+    UpdateIndicatorsStandard();
+    EXPECT_EQ(IntVal(panelPara2, PARA2_SLIDEpower), 500);
 }
 
 TEST_F(Indicators, DecodeMeasurementFollowsTheSensorsTeachValue) {

@@ -168,9 +168,10 @@ TEST_F(SendGet, SendToFile) {
 
 TEST_F(SendGet, SendToFileCancelledOrFailing) {
     SelectTransferTarget(3);
+    SetStatus("Line Ok!");
     QueuePopupAnswer({VAL_NO_FILE_SELECTED, ""});
     Send();
-    EXPECT_EQ(StatusLine(), "Parameter saving to file failed!");
+    EXPECT_EQ(StatusLine(), "Line Ok!") << "a cancelled dialog is no failure";
 
     const std::string missingDir = FilePath("no-such-dir/T-VEK-PARA.ini");
     QueuePopupAnswer({VAL_NEW_FILE_SELECTED, missingDir});
@@ -204,11 +205,29 @@ TEST_F(SendGet, GetFromFile) {
     const ParameterSet before = parameterSet;
     QueuePopupAnswer({VAL_NO_FILE_SELECTED, ""});
     Get();
-    EXPECT_EQ(StatusLine(), "Parameter not read from file!");
+    EXPECT_EQ(StatusLine(), "Parameter read from file!") << "a cancelled dialog says nothing";
     QueuePopupAnswer({VAL_EXISTING_FILE_SELECTED, FilePath("vanished.ini")});
     Get();
     EXPECT_EQ(StatusLine(), "Parameter not read from file!");
     EXPECT_EQ(parameterSet.std0, before.std0);
+}
+
+TEST_F(SendGet, TheSettingsFileIsNeverSavedAsAParameterFile) {
+    SelectTransferTarget(3);
+    for (const char* name : {"LT-Zazir.ini", "lt-zazir.INI"}) {
+        SCOPED_TRACE(name);
+        const std::string path = FilePath(name);
+        WriteFile(path, "[CONNECTION]\nCOM Port = 4\n");
+        ClearPopups();
+        QueuePopupAnswer({VAL_EXISTING_FILE_SELECTED, path});
+        QueuePopupAnswer({1, ""});
+        Send();
+        EXPECT_EQ(StatusLine(), "Parameter not saved to file!");
+        EXPECT_EQ(ReadFile(path), "[CONNECTION]\nCOM Port = 4\n");
+        ASSERT_EQ(PopupLog().size(), 2u);
+        EXPECT_EQ(PopupLog()[1].kind, "message");
+        EXPECT_NE(PopupLog()[1].text.find("settings file"), std::string::npos);
+    }
 }
 
 TEST_F(SendGet, FilesWithoutAnIdentifiedSensor) {

@@ -61,6 +61,31 @@ TEST_F(RecorderPanel, ChoosingTheFileAsksBeforeDeletingAnExistingOne) {
     EXPECT_EQ(recordFilePath, other);
 }
 
+TEST_F(RecorderPanel, AFileThatCannotBeWrittenIsRefusedWhenChosen) {
+    const std::string before = recordFilePath;
+    const std::string refused = TempDir() + "/no-such-folder/run.dat";
+    QueuePopupAnswer({VAL_NEW_FILE_SELECTED, refused});
+    ChooseFile();
+    ASSERT_FALSE(PopupLog().empty());
+    EXPECT_EQ(PopupLog().back().kind, "message");
+    EXPECT_NE(PopupLog().back().text.find("write-protected"), std::string::npos);
+    EXPECT_EQ(recordFilePath, before);
+}
+
+TEST_F(RecorderPanel, ALongPathKeepsItsFileNameInView) {
+    const std::string deep = TempDir() + "/" + std::string(120, 'd') + "/last-run.dat";
+    std::filesystem::create_directories(std::filesystem::path(deep).parent_path());
+    QueuePopupAnswer({VAL_NEW_FILE_SELECTED, deep});
+    ChooseFile();
+    EXPECT_EQ(recordFilePath, deep);
+    const std::string shown = FileBox();
+    EXPECT_LT(shown.size(), deep.size());
+    EXPECT_EQ(shown.substr(shown.size() - 12), "last-run.dat");
+    std::string tooltip;
+    GetCtrlAttribute(panelRecorder, RECORDER_RecordFileBox, ATTR_TOOLTIP_TEXT, &tooltip);
+    EXPECT_EQ(tooltip, deep);
+}
+
 TEST_F(RecorderPanel, DecliningTheOverwriteAtStartLeavesFileAndPanelUntouched) {
     WriteBytes(RecordFile(), "earlier recording");
     const std::string boxBefore = RecorderStatus();

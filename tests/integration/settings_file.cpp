@@ -75,8 +75,8 @@ TEST_F(SettingsFile, WrittenKeysAndOrder) {
     std::vector<std::string> lines = {"[CONNECTION]", "COM Port = 1", "BAUDRATE = 1",
                                       "IP History 0 = \"192.168.0.10\""};
     for (int i = 1; i < 10; ++i) lines.push_back("IP History " + std::to_string(i) + " = \"\"");
+    // No TCP port is known yet, so none is written.
     lines.insert(lines.end(), {"Connection Type = 0",
-                               "TCP Port = 0",
                                "",
                                "[APPLICATION]",
                                "Panel max = 0",

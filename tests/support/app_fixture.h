@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/command_bytes.h"
+
 namespace lt::sensor {
 struct SensorConfig;
 }
@@ -45,9 +47,5 @@ class AppFixture : public ::testing::Test {
     std::string tempDir_;
     std::vector<std::unique_ptr<QObject>> hooks_;
 };
-
-// The bytes of a command frame, for comparisons: 00 55 command argument payload...
-std::vector<uint8_t> CommandBytes(uint16_t command, uint16_t argument,
-                                  const std::vector<uint16_t>& payload = {});
 
 }  // namespace lt::testing

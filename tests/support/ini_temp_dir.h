@@ -1,10 +1,10 @@
 // A fresh directory for the files of one test, removed with everything in it afterwards.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -14,9 +14,14 @@ namespace lt::testing {
 class IniTempDir {
   public:
     IniTempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "lt-ini-test-XXXXXX").string();
-        if (char* made = mkdtemp(pattern.data())) path_ = made;
+        // A name nobody holds yet: create_directory answers false for one that exists.
+        std::random_device random;
+        const auto base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            auto candidate = base / ("lt-ini-test-" + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error)) path_ = candidate.string();
+        }
     }
     ~IniTempDir() {
         std::error_code ignored;

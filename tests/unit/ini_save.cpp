@@ -2,7 +2,9 @@
 // and files exchanged with another INI reader and writer (Python's configparser).
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -152,7 +154,8 @@ TEST_F(IniSaveTest, MissingTargetIsCreatedOnlyOnSuccess) {
     EXPECT_EQ(IniTempDir::Read(target), NewText());
 }
 
-// ---- Files exchanged with Python's configparser ----
+// ---- Files exchanged with Python's configparser (not under Wine) ----
+#ifndef _WIN32
 
 constexpr const char* kPython = "/usr/bin/python3";
 
@@ -230,5 +233,7 @@ TEST_F(IniConfigParserTest, LoadsWhatConfigParserWrote) {
     EXPECT_EQ(IniDocGetString(loaded.get(), "CONNECTION", "IP History 0", text, sizeof text), 1);
     EXPECT_STREQ(text, "10.1.2.3");
 }
+
+#endif
 
 }  // namespace

@@ -1,11 +1,14 @@
 // Command frames, reply decoding and the link's tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "link/com232.h"
-#include "tests/support/app_fixture.h"
+#include "link/data_block.h"
+#include "tests/support/command_bytes.h"
 
 using lt::testing::CommandBytes;
 
@@ -69,6 +72,22 @@ TEST(ReplyDecoder, KindsAndWordPositions) {
     }
 }
 
+TEST(DataBlockDecoder, SixtyFourWordsHighByteFirst) {
+    uint8_t bytes[kDataBlockBytes] = {0x12, 0x34, 0xAB, 0xCD};
+    bytes[kDataBlockBytes - 2] = 0xFF;
+    bytes[kDataBlockBytes - 1] = 0x01;
+    uint16_t words[kDataBlockWords + 1];
+    std::fill(std::begin(words), std::end(words), 0xBEEF);
+    DecodeDataBlock(bytes, words);
+    EXPECT_EQ(words[0], 0x1234);
+    EXPECT_EQ(words[1], 0xABCD);
+    EXPECT_EQ(words[2], 0);
+    EXPECT_EQ(words[kDataBlockWords - 1], 0xFF01);
+    EXPECT_EQ(words[kDataBlockWords], 0xBEEF) << "nothing written past the block";
+}
+
+// The cross build of the portable core leaves the serial port code out.
+#ifndef LT_CORE_ONLY
 TEST(LinkTables, BaudRates) {
     const std::pair<int, long> cases[] = {{0, 9600},   {1, 19200}, {2, 38400}, {3, 57600},
                                           {4, 115200}, {5, 19200}, {7, 19200}, {-1, 19200}};
@@ -86,5 +105,6 @@ TEST(LinkTables, OpenErrorTexts) {
     };
     for (auto [code, text] : cases) EXPECT_STREQ(ComErrorText(code), text) << code;
 }
+#endif
 
 }  // namespace

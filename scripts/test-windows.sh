@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the portable core (no Qt) and its unit tests for 64-bit Windows with MinGW-w64
+# and runs them under Wine, headless. Installs the missing Debian packages first.
+# Usage: scripts/test-windows.sh [build-dir]   (default build-windows)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${1:-build-windows}
+
+packages=(cmake make g++-mingw-w64-x86-64-posix wine64 googletest)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo_cmd apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get -o DPkg::Lock::Timeout=600 install -y \
+    --no-install-recommends "${missing[@]}"
+fi
+
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S windows -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
+cmake --build "$build_dir" -j"$(nproc)"
+
+# Wine must not look for a display: the tests have no window.
+unset DISPLAY WAYLAND_DISPLAY
+cd "$build_dir"
+ctest --output-on-failure -j"$(nproc)"
