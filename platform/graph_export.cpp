@@ -6,12 +6,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTextStream>
 #include <QToolButton>
 #include <algorithm>
 
+#include "platform/default_folders.h"
 #include "platform/graph_control.h"
 #include "platform/panel_registry.h"
 #include "platform/popups.h"
@@ -68,14 +68,6 @@ void WriteStrip(const GraphControl* graph, QTextStream& out) {
         }
         out << "\r\n";
     }
-}
-
-// The recorder's rule: beside the program when that is writable, else the documents.
-QString ExportFolder() {
-    const QString programDir = QCoreApplication::applicationDirPath();
-    if (QFileInfo(programDir).isWritable()) return programDir;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
 }
 
 // Asks where to save; PNG unless the name ends in .csv. Empty when the user cancelled.
@@ -165,7 +157,8 @@ bool SaveWindowPng(QWidget* window, const QString& path) {
 QString DefaultExportPath(const QString& name, const QString& suffix) {
     const QString stamp =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
-    return QDir(ExportFolder()).filePath(QStringLiteral("%1_%2.%3").arg(name, stamp, suffix));
+    return QDir(QString::fromStdString(DefaultDataDir()))
+        .filePath(QStringLiteral("%1_%2.%3").arg(name, stamp, suffix));
 }
 
 void AddGraphExport(GraphControl* graph) {
