@@ -69,6 +69,7 @@ const NamedCallback kCallbacks[] = {
     {"CC_CBTNAcceptComSetting", CC_CBTNAcceptComSetting},
     {"CC_CBTNDiscardComSetting", CC_CBTNDiscardComSetting},
     {"CC_CBTNChangeBaudRate", CC_CBTNChangeBaudRate},
+    {"CC_CBTNSearch", CC_CBTNSearch},
     {"CC_TOGGBTN_Para1", CC_TOGGBTN_Para1},
     {"CC_TOGGBTN_Para2", CC_TOGGBTN_Para2},
     {"CC_TOGGBTN_Recorder", CC_TOGGBTN_Recorder},

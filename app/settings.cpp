@@ -1,5 +1,8 @@
 #include "app/settings.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/panels/T-VEK-LT-RevazA314.h"
 #include "app/settings_connection.h"
 #include "ini/inifile.h"
@@ -9,6 +12,8 @@
 #include "params/parameter_set.h"
 #include "platform/runtime.h"
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr const char* kApplicationSection = "APPLICATION";
@@ -16,8 +21,17 @@ constexpr const char* kHardwareSection = "HARDWAREINFO";
 constexpr const char* kHardwareTypeKey = "Hardware-Type";
 
 // The sensor class as the file records it: 1, 2 or 3, else 0.
-int32_t HardwareTypeOf(int16_t cls) {
+int32_t HardwareTypeOf(int32_t cls) {
     return cls >= 1 && cls <= 3 ? cls : 0;
+}
+
+// The hardware type of the file loaded at start-up. Until a sensor is identified in this
+// run the file keeps it, with the sections it selected: a run without a sensor must not
+// turn a CL sensor's saved parameters into a standard sensor's defaults.
+int32_t loadedHardwareType = 0;
+
+int32_t HardwareTypeToSave() {
+    return HardwareTypeOf(sensorClass != 0 ? sensorClass : loadedHardwareType);
 }
 
 void PutApplicationSection(IniDoc* doc) {
@@ -51,13 +65,28 @@ std::string SettingsFilePath(const std::string& programDir) {
     return MakePathname(dir, kSettingsFileName);
 }
 
+std::string SettingsLoadPath(const std::string& programDir) {
+    const std::string beside = MakePathname(programDir, kSettingsFileName);
+    const std::string user = UserConfigDir();
+    if (user.empty()) return beside;
+    const std::string saved = MakePathname(user, kSettingsFileName);
+    std::error_code besideError, savedError;
+    const auto besideTime = fs::last_write_time(beside, besideError);
+    const auto savedTime = fs::last_write_time(saved, savedError);
+    if (savedError) return beside;
+    if (besideError) return saved;
+    return savedTime > besideTime ? saved : beside;
+}
+
 void SaveAppSettings(const std::string& path) {
     IniDocPtr doc(IniDocCreate());
     if (!doc) return;
     PutConnectionSection(doc.get());
     PutApplicationSection(doc.get());
-    IniDocPutInt(doc.get(), kHardwareSection, kHardwareTypeKey, HardwareTypeOf(sensorClass));
-    PutParameterSections(doc.get(), LayoutByClass());
+    const int32_t type = HardwareTypeToSave();
+    IniDocPutInt(doc.get(), kHardwareSection, kHardwareTypeKey, type);
+    PutParameterSections(doc.get(),
+                         type == kClSensorClass ? ParameterLayout::Cl : ParameterLayout::Standard);
     // A failed save leaves the earlier file as it was; the program has nothing to add.
     if (IniDocSave(doc.get(), path) == 0) SetFileAttrs(path, -1, -1, 1, -1);
 }
@@ -65,13 +94,20 @@ void SaveAppSettings(const std::string& path) {
 void LoadAppSettings(const std::string& path) {
     long size = 0;
     IniDocPtr doc(IniDocCreate());
-    if (GetFileInfo(path, &size) < 0 || !doc || IniDocLoad(doc.get(), path) != 0) {
+    const int loaded =
+        GetFileInfo(path, &size) < 0 || !doc ? kIniOpenFailed : IniDocLoad(doc.get(), path);
+    if (loaded != 0) {
         UseConnectionDefaults();
+        if (loaded == kIniNotAFile)
+            MessagePopup("Settings", path +
+                                         "\nis not a settings file (no regular file, or larger "
+                                         "than 16 MB).\nThe program starts with its defaults.");
         return;
     }
     GetConnectionSection(doc.get());
     int32_t type = 0;
     IniDocGetInt(doc.get(), kHardwareSection, kHardwareTypeKey, &type);
+    loadedHardwareType = HardwareTypeOf(static_cast<uint16_t>(type));
     // Only the type's sections are read; sensorClass waits for the identification.
     ParameterLayout layout;
     if (LayoutOfHardwareType(static_cast<uint16_t>(type), &layout))

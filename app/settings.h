@@ -14,6 +14,9 @@ inline constexpr int kMaxIpHistory = 10;
 // Where the settings file lives for a program in `programDir`: there when the directory
 // is writable, else in the user's configuration directory.
 std::string SettingsFilePath(const std::string& programDir);
+// Where start-up reads the settings: the newer of the file beside the program (read even
+// when the directory is read-only) and the one in the user's configuration directory.
+std::string SettingsLoadPath(const std::string& programDir);
 void LoadAppSettings(const std::string& path);
 void SaveAppSettings(const std::string& path);
 // The device given on the command line replaces the one from the settings

@@ -2,16 +2,20 @@
 #include "app/T-VEK-LT-RevazA314.h"
 
 #include "app/help_texts.h"
+#include "app/link_controls.h"
 #include "app/logo.h"
 #include "app/panels/T-VEK-LT-RevazA314.h"
 #include "app/settings.h"
 #include "app/subpanels.h"
 #include "display/display_tables.h"
 #include "link/com232.h"
+#include "link/connection_state.h"
 #include "link/handshake.h"
 #include "link/popup.h"
 #include "params/linearisation.h"
 #include "params/parameter_set.h"
+#include "platform/first_paint.h"
+#include "platform/panel_keys.h"
 #include "platform/runtime.h"
 #include "recorder/recorder_ui.h"
 
@@ -82,6 +86,8 @@ bool LoadAllPanels() {
 void InitGlobals() {
     SetParameterDefaults();
     InitLinkState();
+    linkClosing = false;
+    ResetLinkControlsState();
     versionText = "Version 3.14";
     buildText = "Build: 13/Nov/2013";
     programName = "T-VEK-LT-Zazir";
@@ -93,7 +99,7 @@ void InitGlobals() {
     std::string dir;
     GetProjectDir(&dir);
     settingsPath = SettingsFilePath(dir);
-    LoadAppSettings(settingsPath);
+    LoadAppSettings(SettingsLoadPath(dir));
     TakeStoredConnection();
 
     SetDefaultRecordFile();
@@ -102,13 +108,7 @@ void InitGlobals() {
     InitLineGraph();
     FillDisplayTables();
     ClearLinearisationTable();
-}
-
-void SetLinkControlsDimmed(uint16_t dim) {
-    const int dimmed = dim > 1 ? 1 : dim;
-    for (int control : {MAIN_BTNRun, MAIN_BTNVideo, MAIN_BTNData, MAIN_BTNSend, MAIN_BTNGet})
-        SetCtrlAttribute(panelMain, control, ATTR_DIMMED, dimmed);
-    SetCtrlAttribute(panelPara2, PARA2_ButtonTeach, ATTR_DIMMED, dimmed);
+    SetPanelKeyButtons(panelConnect, CONNECT_CBTNTryToConnect, CONNECT_CBTNDiscardComSetting);
 }
 
 void ShowStartupPanels() {
@@ -130,21 +130,52 @@ void DiscardAllPanels() {
     }
 }
 
-int RunProgram(const ProgramOptions& options) {
-    RegisterPanelControlIds();
-    RegisterAllCallbacks();
-    if (!LoadAllPanels()) return -1;
+void ConnectAtStartUp() {
+    SetLinkControlsDimmed(1);
+    ShowConnecting();
+    // The window shows what is going on before the port opens.
+    ProcessSystemEvents();
+    if (linkClosing) return;
+    const int32_t opened = OpenConnection();
+    if (linkClosing) return;
+    if (opened != 0) {
+        NoteConnectionFailure(statusText);
+        ShowConnectionState();
+        OpenConnectPopupAfterFailure();
+        return;
+    }
+    ShowConnecting();  // rather than the port's own "RS232-Init successful!"
+    ConnectAndIdentify(comPort);
+    if (linkClosing) return;
+    RefreshDependentControls();
+    int popupShown = 0;
+    GetPanelAttribute(panelConnect, ATTR_PANEL_VISIBLE, &popupShown);
+    // No echo: most often the sensor runs at another rate than the one stored.
+    if (popupShown && commType == 0)
+        SetStatus(statusText + " - no answer at " + std::to_string(BaudRateOfIndex(baudIndex)) +
+                      " baud: SEARCH in the Connect popup tries every rate",
+                  true);
+}
+
+bool StartUp(const ProgramOptions& options) {
+    if (!LoadAllPanels()) return false;
     InstallHelpOnHover();
+    if (options.reportFirstPaint) ReportFirstPaint(panelMain);
     InitGlobals();
     const std::string device = options.simulate ? kSimulatedDevice : options.device;
     ApplyCommandLineDevice(device);
     if (!device.empty()) UseSerialConnection();
-
-    if (OpenConnection() == 0) ConnectAndIdentify(comPort);
     RefreshDependentControls();
     RefreshHelpBoxes();
-
     ShowStartupPanels();
+    ConnectAtStartUp();
+    return true;
+}
+
+int RunProgram(const ProgramOptions& options) {
+    RegisterPanelControlIds();
+    RegisterAllCallbacks();
+    if (!StartUp(options)) return -1;
     RunUserInterface();
     DiscardAllPanels();
     return 0;
@@ -152,6 +183,7 @@ int RunProgram(const ProgramOptions& options) {
 
 int CC_PANEL(int /*panel*/, int /*control*/, int event) {
     if (event != EVENT_CLOSE) return 0;
+    linkClosing = true;
     SaveAppSettings(settingsPath);
     stopRequest = 1;
     Delay(0.2);

@@ -39,6 +39,10 @@ int SelectSubPanel(const SubPanelToggle& chosen, int event) {
         for (const auto& t : kToggles)
             if (t.toggle != chosen.toggle) HidePanel(*t.panel);
         DisplayPanel(*chosen.panel);
+        // The Connect popup, while open, stays above the sub-panels.
+        int popupShown = 0;
+        GetPanelAttribute(panelConnect, ATTR_PANEL_VISIBLE, &popupShown);
+        if (popupShown) DisplayPanel(panelConnect);
     }
     return 0;
 }

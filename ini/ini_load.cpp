@@ -1,5 +1,6 @@
 // Loading: lines into sections and items, then continuation runs joined.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -162,14 +163,22 @@ int IniDocLoadBytes(IniDoc* doc, std::string_view bytes) {
 
 int IniDocLoad(IniDoc* doc, const std::string& path) {
     return GuardedLoad(doc, [&] {
+        // Opening a FIFO would wait for a writer, and a device may never end.
+        std::error_code error;
+        const auto status = std::filesystem::status(path, error);
+        if (error) return kIniOpenFailed;
+        if (!std::filesystem::is_regular_file(status)) return kIniNotAFile;
         std::unique_ptr<std::FILE, lt::ini::FileCloser> file(std::fopen(path.c_str(), "rb"));
         if (!file) return kIniOpenFailed;
+        long long total = 0;
         Loader loader(*doc);
         LineSplitter splitter;
         auto onLine = [&](std::string_view line) { loader.Line(line); };
         char block[16384];
         size_t count;
         while ((count = std::fread(block, 1, sizeof block, file.get())) > 0) {
+            total += static_cast<long long>(count);
+            if (total > kIniMaxFileSize) return kIniNotAFile;
             splitter.Feed(std::string_view(block, count), onLine);
         }
         if (std::ferror(file.get())) return kIniReadFailed;

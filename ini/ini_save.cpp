@@ -11,11 +11,13 @@ int IniDocSave(const IniDoc* doc, const std::string& path) {
     if (!doc) return kIniNoDocument;
     try {
         std::string text = lt::ini::FormatIniDoc(*doc);
-        if (int result = lt::ini::ProbeTarget(path)) return result;
+        const std::string target = lt::ini::SaveTarget(path);
+        if (int result = lt::ini::ProbeTarget(target)) return result;
         lt::ini::TempFile temp;
-        if (int result = temp.Create(path)) return result;
+        if (int result = temp.Create(target)) return result;
         if (int result = temp.Write(text)) return result;
-        return temp.Replace(path);
+        lt::ini::KeepPermissions(target, temp.path());
+        return temp.Replace(target);
     } catch (const std::bad_alloc&) {
         return kIniOutOfMemory;
     }

@@ -1,6 +1,7 @@
 #include "ini/ini_save_steps.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "ini/inifile.h"
@@ -174,6 +175,21 @@ void SetSaveFaultHook(SaveFaultHook hook) {
 
 std::string TempFileName(const std::string& target, int number) {
     return DirectoryPrefix(target) + "ini$$" + std::to_string(number) + ".CVI";
+}
+
+std::string SaveTarget(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) return path;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+    return error ? path : target.string();
+}
+
+void KeepPermissions(const std::string& target, const std::string& temp) {
+    std::error_code error;
+    const auto status = std::filesystem::status(target, error);
+    if (error || !std::filesystem::exists(status)) return;
+    std::filesystem::permissions(temp, status.permissions(), std::filesystem::perm_options::replace,
+                                 error);
 }
 
 int ProbeTarget(const std::string& path) {

@@ -17,6 +17,12 @@ void SetSaveFaultHook(SaveFaultHook hook);
 // "ini$$<n>.CVI" in the target's directory.
 std::string TempFileName(const std::string& target, int number);
 
+// The file a save replaces: `path`, or the file a symbolic link at `path` leads to (the
+// link stays a link).
+std::string SaveTarget(const std::string& path);
+// Gives `temp` the permission bits of `target` when that exists (a 0600 file stays 0600).
+void KeepPermissions(const std::string& target, const std::string& temp);
+
 // The target must be writable: an existing file opens for reading and writing, a missing
 // one can be created (the probe file is removed again).
 int ProbeTarget(const std::string& path);

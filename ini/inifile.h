@@ -25,6 +25,7 @@ inline constexpr int kIniOpenFailed = -5001;
 inline constexpr int kIniReadFailed = -5002;
 inline constexpr int kIniNoTempName = -5003;
 inline constexpr int kIniTempCreateFailed = -5004;
+inline constexpr int kIniNotAFile = -5005;  // a FIFO, a device, a folder, or too large
 inline constexpr int kIniInvalidInteger = -5021;
 
 // Written value lines carry at most this many value characters; longer values are
@@ -40,8 +41,12 @@ IniDoc* IniDocCreate();
 // Frees the document and everything in it; nullptr is ignored.
 void IniDocDispose(IniDoc* doc);
 
+// Largest file IniDocLoad reads.
+inline constexpr long long kIniMaxFileSize = 16LL * 1024 * 1024;
+
 // Reads the file at `path` and appends its sections. 0, or kIniOpenFailed /
-// kIniReadFailed (then the document holds nothing of the file). Content never fails.
+// kIniReadFailed / kIniNotAFile (not a regular file of at most kIniMaxFileSize bytes;
+// then the document holds nothing of the file). Content never fails.
 int IniDocLoad(IniDoc* doc, const std::string& path);
 // The same from bytes already in memory.
 int IniDocLoadBytes(IniDoc* doc, std::string_view bytes);

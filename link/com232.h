@@ -46,6 +46,12 @@ long BaudRateOfIndex(int32_t index);
 const char* ComErrorText(int code);
 
 int32_t OpenSensorPort(int32_t port, int32_t index);
+// What the status line said when the sensor's port was lost ("Sensor port ... lost: ...");
+// empty while the port is usable. A lost port is watched and taken back by itself.
+extern std::string portLostText;
+// Recorder frames (kinds 18 and 19) reach replyFlag only while this is set: the recorder
+// awaits them; at any other time they are frames the sensor sends on its own.
+extern bool recorderFramesWanted;
 void OnComReceive(int port, int eventMask, void* data);
 // Installs the receive handler exactly as OpenSensorPort does (after a raw read).
 void InstallReceiveHandler(int32_t port);
@@ -59,10 +65,14 @@ void SetStatus(const std::string& text, bool alsoPopup = false);
 // Exchange pattern: waits (processing events) until replyFlag equals `awaited` or
 // kReplyTimeout seconds have passed since `startTime`. True when the reply came.
 bool WaitForReply(int32_t awaited, double startTime);
-// Raw read: polls the input queue until `count` bytes are waiting or the time-out, then
-// reads everything waiting into rxBuffer. Returns the bytes read (0 on time-out). The
-// caller removes and reinstalls the receive handler.
-int ReadRaw(int32_t port, int count);
+// Before a raw read: drops stale input but keeps a frame the sensor has begun to send on
+// its own, so that its rest is not mistaken for the answer.
+void DropStaleInput(int32_t port);
+// Raw read: waits (processing events) until `count` bytes of the answer are waiting or
+// kReplyTimeout seconds have passed, and returns the answer's bytes waiting (more when
+// bytes follow that begin no frame). Recorder frames sent unasked before the answer are
+// dropped. The caller removes and reinstalls the receive handler.
+int WaitForRawAnswer(int32_t port, int count, bool* timedOut = nullptr);
 
 void BuildCommandFrame(uint16_t command, uint16_t argument, std::span<const uint16_t> payload);
 int16_t DecodeReply();

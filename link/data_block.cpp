@@ -33,25 +33,14 @@ int32_t ReadDataBlock(uint16_t offset, uint16_t source) {
 
     commandWord = CMD_READ_BLOCK;
     argumentWord = offset;
-    FlushOutQ(comPort);
-    FlushInQ(comPort);
+    DropStaleInput(comPort);
     const uint16_t payload[kPayloadWordCount] = {source};
     BuildCommandFrame(CMD_READ_BLOCK, offset, payload);
     ComWrt(comPort, txFrame, kFrameSize);
     SetStatus(WaitingText(offset));
 
-    const double start = Timer();
     bool timedOut = false;
-    int waiting = 0;
-    do {
-        ProcessSystemEvents();
-        waiting = std::max(GetInQLen(comPort), 0);
-        if (Timer() - start > kReplyTimeout) {
-            timedOut = true;
-            break;
-        }
-    } while (waiting < kDataBlockBytes);
-
+    int waiting = WaitForRawAnswer(comPort, kDataBlockBytes, &timedOut);
     waiting = std::min(waiting, kLinkBufferSize);
     const int read = waiting > 0 ? std::max(ComRd(comPort, rxBuffer, waiting), 0) : 0;
 
@@ -71,8 +60,7 @@ int32_t ReadDataBlock(uint16_t offset, uint16_t source) {
 
 int32_t ReadDataBlocks(uint16_t source) {
     RemoveReceiveHandler(comPort);
-    FlushInQ(comPort);
-    FlushOutQ(comPort);
+    DropStaleInput(comPort);
     int32_t ok = 1;
     for (uint16_t offset = 0; ok == 1 && offset <= kLastBlockOffset; offset += kDataBlockWords)
         ok = ReadDataBlock(offset, source);

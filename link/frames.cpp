@@ -16,9 +16,11 @@ int SendDummyFrame(int32_t port) {
     FlushOutQ(port);
     FlushInQ(port);
     const int written = ComWrt(port, txFrame, kFrameSize);
-    ProcessSystemEvents();
     const bool ok = written == kFrameSize;
+    // Shown before events run: an operation they start (the RUN that a quick click's
+    // commit begins) ends later, and its outcome must stay on the status line.
     SetStatus(ok ? "Writing RS-232 dummy frame ok!" : "Error transmit dummy frame!");
+    ProcessSystemEvents();
     return ok ? 1 : 0;
 }
 

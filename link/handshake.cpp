@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "app/T-VEK-LT-RevazA314.h"
+#include "app/link_controls.h"
 #include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/com232.h"
+#include "link/connection_state.h"
 #include "link/parameter_frames.h"
 #include "link/popup.h"
 #include "platform/runtime.h"
@@ -27,18 +29,6 @@ constexpr Series kForeignSeries[] = {
 
 bool HasSeries(const char* id) {
     return firmwareText.compare(0, 8, id) == 0;
-}
-
-// A sensor that does not answer: the Connect popup opens so that the user can pick
-// another port or rate.
-void OpenConnectPopupForNoAnswer() {
-    SetCtrlVal(panelMain, MAIN_TOGGBTNConnect, 1);
-    SetCtrlAttribute(panelConnect, CONNECT_CBTNAcceptComSetting, ATTR_DIMMED, 1);
-    const int32_t keepBaud = savedBaudIndex;  // Discard keeps the earlier baud index here
-    SaveConnectPopupValues();
-    savedBaudIndex = keepBaud;
-    DisplayPanel(panelConnect);
-    SetLinkControlsDimmed(1);
 }
 
 // False when the series is not ours (buttons dimmed, the popup for a known other series).
@@ -67,24 +57,30 @@ bool AcceptFirmwareVersion() {
 void Identify(int32_t port) {
     SendDummyFrame(port);
     Delay(kStepPause);
-    if (EchoCheck(port) != 1) {
-        OpenConnectPopupForNoAnswer();
+    const bool echoed = EchoCheck(port) == 1;
+    // Closing the main panel ends the handshake at the step it is in.
+    if (linkClosing) return;
+    if (!echoed) {
+        // The user picks another port or rate there.
+        OpenConnectPopupAfterFailure();
+        SetLinkControlsDimmed(1);
         return;
     }
     Delay(kStepPause);
-    if (ReadFirmwareInfo() < kFirmwareTextBytes) {
+    if (ReadFirmwareInfo() < kFirmwareTextBytes || linkClosing) {
         statusText = "Error reading firmware-info!";
         return;
     }
     if (!AcceptSeries()) return;  // the status line shows the sensor's own text
     Delay(kStepPause);
-    if (ReadHardwareInfo() == 0) {
+    if (ReadHardwareInfo() == 0 || linkClosing) {
         statusText = "Error reading HARDWARE-info!";
         return;
     }
     if (!AcceptFirmwareVersion()) return;
     Delay(kStepPause);
     RequestParameterFrame(kTargetRam, 0);
+    if (linkClosing) return;
     Delay(kStepPause);
     RequestParameterFrame(kTargetRam, 1);
     statusText = firmwareText;
@@ -93,31 +89,30 @@ void Identify(int32_t port) {
 }  // namespace
 
 int ConnectAndIdentify(int32_t port) {
+    // Nothing that needs the sensor, and no second attempt, while this one runs.
+    SetLinkControlsDimmed(1);
+    SetHandshakeRunning(true);
     Identify(port);
+    SetHandshakeRunning(false);
+    if (linkClosing) return 0;
     ShowStatus(true);
+    if (LinkControlsDimmed()) NoteConnectionFailure(statusText);
+    ShowConnectionState();
     return 0;
 }
 
 int32_t ReadFirmwareInfo() {
     RemoveReceiveHandler(comPort);
-    FlushInQ(comPort);
-    FlushOutQ(comPort);
+    DropStaleInput(comPort);
     commandWord = CMD_FIRMWARE_INFO;
     argumentWord = 0;
     BuildCommandFrame(CMD_FIRMWARE_INFO, 0, replyWords);
     ComWrt(comPort, txFrame, kFrameSize);
     SetStatus("Waiting for firmware info ...", true);
 
-    const double start = Timer();
-    int waiting = 0;
-    do {
-        ProcessSystemEvents();
-        waiting = std::max(GetInQLen(comPort), 0);
-        if (Timer() - start > kReplyTimeout) {
-            statusText = "Timeout - reading firmware info!";
-            break;
-        }
-    } while (waiting < kFirmwareTextBytes);
+    bool timedOut = false;
+    const int waiting = WaitForRawAnswer(comPort, kFirmwareTextBytes, &timedOut);
+    if (timedOut) statusText = "Timeout - reading firmware info!";
 
     // Everything waiting is read; only what this read brought counts as text.
     const int read =

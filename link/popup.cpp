@@ -1,12 +1,17 @@
 // The Connect popup's callbacks: trying a connection, accepting or discarding the settings.
 #include "link/popup.h"
 
+#include "app/T-VEK-LT-RevazA314.h"
 #include "app/help_texts.h"
+#include "app/link_controls.h"
 #include "app/panels/T-VEK-LT-RevazA314.h"
 #include "app/settings.h"
 #include "app/subpanels.h"
 #include "link/com232.h"
+#include "link/connection_state.h"
 #include "link/handshake.h"
+#include "link/sensor_search.h"
+#include "link/serial_devices.h"
 #include "link/tcp_link.h"
 #include "platform/runtime.h"
 
@@ -25,6 +30,11 @@ namespace {
 // that was open before, so that the port comPort names again is the one that is open.
 bool triedThisSession = false;
 bool triedPortOpen = false;
+// Whether the sensor commands were dimmed when the popup opened: Discard puts that back
+// with the connection.
+bool savedLinkDimmed = true;
+bool searching = false;
+bool searchCancelled = false;
 
 struct PopupValues {
     int32_t type = 0;
@@ -38,14 +48,6 @@ struct PopupValues {
 std::string Clipped(std::string text, size_t size) {
     if (text.size() > size) text.resize(size);
     return text;
-}
-
-// The device field lists "DEVICE (description)"; a typed path stands alone.
-std::string DeviceOfFieldText(const std::string& text) {
-    std::string device = text.substr(0, text.find(" ("));
-    const auto first = device.find_first_not_of(" \t");
-    const auto last = device.find_last_not_of(" \t");
-    return first == std::string::npos ? "" : device.substr(first, last - first + 1);
 }
 
 PopupValues ReadPopup() {
@@ -117,7 +119,12 @@ void ReopenSavedConnection() {
     tcpConnected = 0;
     TakeLiveValues(SavedValues());
     ApplyConnectionDevice();
-    OpenConnection();
+    if (OpenConnection() >= 0) {
+        SetLinkControlsDimmed(savedLinkDimmed ? 1 : 0);
+    } else {
+        NoteConnectionFailure(statusText);
+        SetLinkControlsDimmed(1);
+    }
 }
 
 int Help(int panel, int control, int event) {
@@ -125,22 +132,30 @@ int Help(int panel, int control, int event) {
     return 0;
 }
 
+// The first attempt since the popup opened keeps the connection Discard goes back to.
+void RememberConnectionBeforeTry() {
+    if (triedThisSession) return;
+    savedComPort = comPort;
+    savedBaudIndex = baudIndex;
+}
+
 void TryToConnect() {
     stopRequest = 1;
     ProcessSystemEvents();
     const PopupValues v = ReadPopup();
-    if (!triedThisSession) {
-        savedComPort = comPort;
-        savedBaudIndex = baudIndex;
-    }
+    RememberConnectionBeforeTry();
     CloseCom(comPort);
     tcpConnected = 0;
     TakeLiveValues(v);
     triedThisSession = true;
     ApplyConnectionDevice();
+    ShowConnecting();
     SetStatus(commType == 1 ? "Init TCP-connection ..." : "Init RS-232-COM-Port ...", true);
     triedPortOpen = OpenConnection() >= 0;
     if (!triedPortOpen) {
+        NoteConnectionFailure(statusText);
+        SetLinkControlsDimmed(1);
+        ShowConnectionState();
         SetAcceptDimmed(1);
         return;
     }
@@ -194,6 +209,73 @@ void ChangeBaudRate() {
         if (IsSavedConnection(false)) savedBaudIndex = baudIndex;
     }
     ShowStatus(true);
+    ShowConnectionState();
+}
+
+// The chosen device first, then every adapter of the device list.
+std::vector<std::string> SearchDevices(const std::string& chosen) {
+    std::vector<std::string> devices{chosen};
+    for (const std::string& item : ComboBoxItems(panelConnect, CONNECT_ComDeviceField)) {
+        const std::string device = DeviceOfFieldText(item);
+        bool known = false;
+        for (const std::string& d : devices) known = known || SameDevice(d, device);
+        if (!known) devices.push_back(device);
+    }
+    return devices;
+}
+
+void SetSearching(bool on) {
+    searching = on;
+    SetCtrlAttribute(panelConnect, CONNECT_CBTNSearch, ATTR_LABEL_TEXT,
+                     on ? "CANCEL SEARCH" : "SEARCH");
+    SetCtrlAttribute(panelConnect, CONNECT_CBTNTryToConnect, ATTR_DIMMED, on ? 1 : 0);
+    if (on) SetAcceptDimmed(1);
+}
+
+// A found sensor is connected as Try to connect does, with the popup showing where.
+void SearchForSensor() {
+    if (searching) {
+        searchCancelled = true;
+        return;
+    }
+    stopRequest = 1;
+    ProcessSystemEvents();
+    PopupValues v = ReadPopup();
+    if (v.type == 1) {
+        SetStatus("SEARCH needs connection type RS-232", true);
+        return;
+    }
+    RememberConnectionBeforeTry();
+    triedThisSession = true;
+    triedPortOpen = false;
+    tcpConnected = 0;
+    TakeLiveValues(v);
+    SetLinkControlsDimmed(1);
+    searchCancelled = false;
+    SetSearching(true);
+    const SearchOutcome found = SearchSensor(comPort, SearchDevices(v.device), v.baud,
+                                             [] { return searchCancelled || linkClosing; });
+    SetSearching(false);
+    if (linkClosing) return;
+    int shown = 0;
+    GetPanelAttribute(panelConnect, ATTR_PANEL_VISIBLE, &shown);
+    if (!shown) return;  // Discard has put the earlier connection back
+    if (!found.found) {
+        CloseCom(comPort);
+        SetStatus(searchCancelled ? "Search cancelled"
+                                  : "No sensor found - check cable, power and device",
+                  true);
+        NoteConnectionFailure(searchCancelled ? "search cancelled" : "no sensor found");
+        ShowConnectionState();
+        return;
+    }
+    SetCtrlVal(panelConnect, CONNECT_ComDeviceField, found.device);
+    SetCtrlVal(panelConnect, CONNECT_DROPBaudRate, static_cast<int>(found.baudIndex));
+    TryToConnect();
+    if (!LinkControlsDimmed())
+        SetCtrlVal(panelConnect, CONNECT_PopupStatusBox,
+                   "Sensor found: " + ConnectionDeviceShown() + " at " +
+                       std::to_string(BaudRateOfIndex(baudIndex)) + " baud - press ACCEPT");
 }
 
 }  // namespace
@@ -231,7 +313,34 @@ void UseSerialConnection() {
 
 void SaveConnectPopupValues() {
     SetSavedValues(ReadPopup());
+    savedLinkDimmed = LinkControlsDimmed();
     triedThisSession = false;
+}
+
+void ShowDeviceInConnectPopup() {
+    // The device of a port chosen elsewhere (command line, settings) shows in the field.
+    const std::string device = GetComDevice(comPort);
+    if (!IsTcpDevice(device)) comDevice = device;
+    SetCtrlVal(panelConnect, CONNECT_ComDeviceField, comDevice);
+    // Adapters come and go: the list is fresh each time the popup opens.
+    RefreshDeviceList();
+}
+
+void OpenConnectPopupAfterFailure() {
+    SetCtrlVal(panelMain, MAIN_TOGGBTNConnect, 1);
+    SetAcceptDimmed(1);
+    const int32_t keepBaud = savedBaudIndex;  // Discard keeps the earlier baud index here
+    ShowDeviceInConnectPopup();
+    SaveConnectPopupValues();
+    savedBaudIndex = keepBaud;
+    DisplayConnectPopup();
+}
+
+void DisplayConnectPopup() {
+    DisplayPanel(panelConnect);
+    // Above the sub-panels, and with the keyboard: Enter tries, Escape discards.
+    SetActivePanel(panelConnect);
+    SetActiveCtrl(panelConnect, CONNECT_ComDeviceField);
 }
 
 void ShowConnectSettings() {
@@ -245,7 +354,8 @@ void ShowConnectSettings() {
 
 void ShowConnectGroup(int32_t type, bool withBaudButton) {
     const int serial = type == 1 ? 0 : 1;
-    for (int control : {CONNECT_NUMrs232comport, CONNECT_DROPBaudRate, CONNECT_ComDeviceField})
+    for (int control : {CONNECT_NUMrs232comport, CONNECT_DROPBaudRate, CONNECT_ComDeviceField,
+                        CONNECT_CBTNSearch})
         SetCtrlAttribute(panelConnect, control, ATTR_VISIBLE, serial);
     if (withBaudButton)
         SetCtrlAttribute(panelConnect, CONNECT_CBTNChangeBaudRate, ATTR_VISIBLE, serial);
@@ -257,9 +367,8 @@ void RefreshDeviceList() {
     std::string text;
     GetCtrlVal(panelConnect, CONNECT_ComDeviceField, &text);
     ComboBoxClear(panelConnect, CONNECT_ComDeviceField);
-    for (const auto& [device, description] : ListSerialPorts())
-        ComboBoxAddItem(panelConnect, CONNECT_ComDeviceField,
-                        description.empty() ? device : device + " (" + description + ")");
+    for (const DetectedDevice& d : DetectedSerialDevices())
+        ComboBoxAddItem(panelConnect, CONNECT_ComDeviceField, DeviceFieldText(d));
     SetCtrlVal(panelConnect, CONNECT_ComDeviceField, text);
 }
 
@@ -271,17 +380,12 @@ int CC_TOGGBTNConnect(int panel, int control, int event) {
     SetCtrlVal(panel, control, 1);
     // The popup is open: CONNECT stays pressed until Accept or Discard.
     if (pressed == 0) return 1;
-    // The device of a port chosen elsewhere (command line, settings) shows in the field.
-    const std::string device = GetComDevice(comPort);
-    if (!IsTcpDevice(device)) comDevice = device;
-    SetCtrlVal(panelConnect, CONNECT_ComDeviceField, comDevice);
-    // Adapters come and go: the list is fresh each time the popup opens.
-    RefreshDeviceList();
+    ShowDeviceInConnectPopup();
     SaveConnectPopupValues();
     ShowConnectGroup(savedCommType, false);
     SetAcceptDimmed(1);
     SetCtrlAttribute(panelConnect, CONNECT_CBTNDiscardComSetting, ATTR_DIMMED, 0);
-    DisplayPanel(panelConnect);
+    DisplayConnectPopup();
     return 0;
 }
 
@@ -332,12 +436,14 @@ int CC_CBTNAcceptComSetting(int panel, int control, int event) {
 int CC_CBTNDiscardComSetting(int panel, int control, int event) {
     if (event == EVENT_LEFT_CLICK) stopRequest = 1;
     if (event != EVENT_COMMIT) return Help(panel, control, event);
+    if (searching) searchCancelled = true;
     if (triedThisSession && !(triedPortOpen && IsSavedConnection(true)))
         ReopenSavedConnection();
     else
         TakeLiveValues(SavedValues());
     triedThisSession = false;
     ShowConnectSettings();
+    ShowConnectionState();
     SetAcceptDimmed(1);
     ClosePopup();
     return 0;
@@ -347,4 +453,10 @@ int CC_CBTNChangeBaudRate(int, int, int event) {
     if (event == EVENT_LEFT_CLICK) stopRequest = 1;
     if (event == EVENT_COMMIT) ChangeBaudRate();
     return 0;
+}
+
+int CC_CBTNSearch(int panel, int control, int event) {
+    if (event == EVENT_LEFT_CLICK && !searching) stopRequest = 1;
+    if (event == EVENT_COMMIT) SearchForSensor();
+    return Help(panel, control, event);
 }

@@ -37,6 +37,13 @@ void UseSerialConnection();
 // Copies the popup's type, port number, baud index, device, IP address and TCP port text
 // into the values Discard restores.
 void SaveConnectPopupValues();
+// The device field shows the device of the live connection, beside the adapters found now.
+void ShowDeviceInConnectPopup();
+// A connection that failed (no answer, a port that does not open) opens the popup with
+// CONNECT pressed and Accept dimmed; Discard keeps the earlier baud index.
+void OpenConnectPopupAfterFailure();
+// Shows the popup above the sub-panels, with the keyboard on it.
+void DisplayConnectPopup();
 // Writes the live settings into the popup's controls.
 void ShowConnectSettings();
 // Shows the group of controls of a connection type (0 RS-232, 1 TCP); the change-baud-rate
@@ -54,3 +61,4 @@ int CC_CBTNTryToConnect(int panel, int control, int event);
 int CC_CBTNAcceptComSetting(int panel, int control, int event);
 int CC_CBTNDiscardComSetting(int panel, int control, int event);
 int CC_CBTNChangeBaudRate(int panel, int control, int event);
+int CC_CBTNSearch(int panel, int control, int event);

@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/T-VEK-LT-RevazA314.h"
 #include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/com232.h"
+#include "link/handshake.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -22,7 +24,63 @@ constexpr ComError kComErrors[] = {
 
 constexpr long kBaudRates[] = {9600, 19200, 38400, 57600, 115200};
 
+constexpr uint8_t kSyncHigh = kReplySync >> 8;
+constexpr uint8_t kSyncLow = kReplySync & 0xFF;
+
+// Where the next frame can begin in `bytes`: the first 00 AA, or a last 00 whose AA is
+// still on its way; `count` when nothing there can begin one.
+int NextFrameStart(const uint8_t* bytes, int count) {
+    for (int i = 0; i + 1 < count; ++i)
+        if (bytes[i] == kSyncHigh && bytes[i + 1] == kSyncLow) return i;
+    return count > 0 && bytes[count - 1] == kSyncHigh ? count - 1 : count;
+}
+
+// Drops what lies before the next frame start; returns the bytes left waiting.
+int DropToFrameStart(int port) {
+    uint8_t waiting[kQueueSize];
+    const int count = std::max(ComPeek(port, waiting, kQueueSize), 0);
+    const int start = NextFrameStart(waiting, count);
+    if (start > 0) ComRd(port, waiting, start);
+    return count - start;
+}
+
+bool IsRecorderFrame(const uint8_t* frame) {
+    const int kind = (frame[2] << 8) | frame[3];
+    return kind == 18 || kind == 19;
+}
+
+void OnSensorPortBack(int port, void* data);
+
+void OnSensorPortLost(int port, void* /*data*/) {
+    portLostText = "Sensor port " + ResolveComDevice(port) + " lost: " + GetComErrorDetail(port);
+    CloseCom(port);
+    stopRequest = 1;
+    SetLinkControlsDimmed(1);
+    SetStatus(portLostText, true);
+    WatchComDevice(port, OnSensorPortBack, nullptr);
+}
+
+// The device is there again: the same port at the same rate, and a new handshake. A
+// connection the user is making in the Connect popup goes first.
+void OnSensorPortBack(int port, void* /*data*/) {
+    int connecting = 0;
+    GetPanelAttribute(panelConnect, ATTR_VISIBLE, &connecting);
+    if (connecting || port != comPort) return;
+    const std::string device = ResolveComDevice(port);
+    if (OpenSensorPort(port, baudIndex) != 0) {
+        // Not ready yet (a node that udev is still setting up): keep watching.
+        portLostText = statusText;
+        WatchComDevice(port, OnSensorPortBack, nullptr);
+        return;
+    }
+    ConnectAndIdentify(port);
+    SetStatus("Sensor port " + device + " reconnected: " + statusText, true);
+}
+
 }  // namespace
+
+std::string portLostText;
+bool recorderFramesWanted = false;
 
 long BaudRateOfIndex(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(std::size(kBaudRates))) return 19200;
@@ -65,6 +123,8 @@ int32_t OpenSensorPort(int32_t port, int32_t index) {
         InstallReceiveHandler(port);
         FlushInQ(port);
         FlushOutQ(port);
+        InstallComLostCallback(port, OnSensorPortLost, nullptr);
+        portLostText.clear();
         statusText = "RS232-Init successful!";
     } else {
         statusText = ComErrorText(result);
@@ -77,12 +137,20 @@ int32_t OpenSensorPort(int32_t port, int32_t index) {
     return result;
 }
 
+// Every frame begins with 00 AA: whatever comes before (the tail of a frame a flush cut,
+// bytes after a reply) is dropped, and the bytes after a frame are kept when they begin
+// the next one. A recorder frame counts only while one is awaited; otherwise it would
+// take the place of the reply an exchange waits for.
 void OnComReceive(int port, int eventMask, void* /*data*/) {
     if (!(eventMask & LWRS_RECEIVE)) return;
-    ComRd(port, rxBuffer, kFrameSize);
+    if (DropToFrameStart(port) < kFrameSize) return;
+    uint8_t frame[kFrameSize];
+    ComRd(port, frame, kFrameSize);
+    DropToFrameStart(port);
+    if (IsRecorderFrame(frame) && !recorderFramesWanted) return;
+    std::copy(std::begin(frame), std::end(frame), rxBuffer);
     replyFlag = DecodeReply();
     frameReceived = 1;
-    FlushInQ(port);
 }
 
 bool WaitForReply(int32_t awaited, double startTime) {
@@ -93,13 +161,56 @@ bool WaitForReply(int32_t awaited, double startTime) {
     }
 }
 
-int ReadRaw(int32_t port, int count) {
-    const double start = Timer();
-    while (GetInQLen(port) < count) {
-        if (Timer() - start > kReplyTimeout) return 0;
-        ProcessSystemEvents();
+namespace {
+
+bool BeginsFrame(const uint8_t* bytes, int count) {
+    return NextFrameStart(bytes, count) == 0 && count > 0;
+}
+
+// Bytes of a raw answer of `count` bytes waiting now. Recorder frames the sensor sends on
+// its own come whole, before or after the answer, and are no part of it: those before
+// are dropped, one after is not counted.
+int RawAnswerBytes(int32_t port, int count) {
+    uint8_t waiting[kQueueSize];
+    int n = std::max(ComPeek(port, waiting, kQueueSize), 0);
+    while (n > 0 && BeginsFrame(waiting, n)) {
+        if (n < 4) return 0;  // not yet known whether a frame comes
+        if (!IsRecorderFrame(waiting)) break;
+        if (n < kFrameSize) return 0;
+        ComRd(port, waiting, kFrameSize);
+        n = std::max(ComPeek(port, waiting, kQueueSize), 0);
     }
-    const int waiting = std::min(GetInQLen(port), kLinkBufferSize);
-    const int read = ComRd(port, rxBuffer, waiting);
-    return read > 0 ? read : 0;
+    if (n > count && BeginsFrame(waiting + count, n - count)) return count;
+    return n;
+}
+
+}  // namespace
+
+void DropStaleInput(int32_t port) {
+    FlushOutQ(port);
+    uint8_t waiting[kQueueSize];
+    const int n = std::max(ComPeek(port, waiting, kQueueSize), 0);
+    // Only a recorder frame still arriving is kept (or its first bytes, which cannot
+    // tell yet).
+    int keepFrom = n;
+    for (int i = std::max(0, n - kFrameSize + 1); i < n; ++i) {
+        if (!BeginsFrame(waiting + i, n - i)) continue;
+        if (n - i < 4 || IsRecorderFrame(waiting + i)) keepFrom = i;
+        break;
+    }
+    if (keepFrom > 0) ComRd(port, waiting, keepFrom);
+}
+
+int WaitForRawAnswer(int32_t port, int count, bool* timedOut) {
+    const double start = Timer();
+    int answer = 0;
+    for (;;) {
+        ProcessSystemEvents();
+        answer = RawAnswerBytes(port, count);
+        if (answer >= count) return answer;
+        if (Timer() - start > kReplyTimeout) {
+            if (timedOut) *timedOut = true;
+            return answer;
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "params/send_get.h"
 
+#include "app/T-VEK-LT-RevazA314.h"
 #include "app/help_texts.h"
 #include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/com232.h"
@@ -95,6 +96,7 @@ void SelectTransferTarget(uint16_t target) {
     transferTarget = target;
     for (const TargetRadio& r : kTargetRadios)
         SetCtrlVal(panelMain, r.control, r.target == target ? 1 : 0);
+    ApplyLinkControlsDimming();
 }
 
 int CC_RBTRam(int panel, int control, int event) {

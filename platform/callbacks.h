@@ -19,5 +19,7 @@ void ConnectControlEvents(QWidget* control);
 void WatchPanelClose(QWidget* root);
 // Closes the first top-level panel the way its close button does.
 void CloseMainPanel();
+// True once QuitUserInterface was called and the program is on its way out.
+bool QuitAsked();
 
 }  // namespace lt::platform

@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QPointer>
 
+#include "platform/callbacks.h"
 #include "platform/ui.h"
 
 namespace {
@@ -12,8 +13,13 @@ QPointer<QEventLoop> running;
 bool quitPending = false;
 int quitCode = 0;
 bool waitCursor = false;
+bool quitAsked = false;
 
 }  // namespace
+
+bool lt::platform::QuitAsked() {
+    return quitAsked;
+}
 
 int RunUserInterface() {
     if (quitPending) {
@@ -31,6 +37,7 @@ int RunUserInterface() {
 
 int QuitUserInterface(int code) {
     quitCode = code;
+    quitAsked = true;
     if (running)
         running->exit(code);
     else

@@ -98,10 +98,13 @@ int SetFileAttrs(const std::string& path, int readOnly, int system, int hidden, 
 }
 
 int ReadWholeFile(const std::string& path, std::string* bytes) {
+    // A FIFO would wait for a writer and a device may never end: regular files only.
+    if (!QFileInfo(Q(path)).isFile()) return QFileInfo::exists(Q(path)) ? -3 : -1;
     QFile file(Q(path));
     if (!file.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray data = file.readAll();
+    const QByteArray data = file.read(kMaxReadFileSize + 1);
     if (file.error() != QFileDevice::NoError) return -2;
+    if (data.size() > kMaxReadFileSize) return -3;
     bytes->assign(data.constData(), static_cast<size_t>(data.size()));
     return 0;
 }
@@ -123,13 +126,14 @@ int WriteFileAtomically(const std::string& path, std::string_view bytes) {
 
 int AppendToFile(const std::string& path, std::string_view bytes) {
     QFile file(Q(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return -1;
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-        static_cast<qint64>(bytes.size()))
-        return -2;
-    if (!file.flush()) return -2;
-    file.close();
-    return file.error() == QFileDevice::NoError ? 0 : -2;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return -1;
+    const qint64 before = file.size();
+    const bool written = file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                         static_cast<qint64>(bytes.size());
+    if (written && file.error() == QFileDevice::NoError) return 0;
+    // No torn piece stays at the end (a reader would take half a row for a sample).
+    file.resize(before);
+    return -2;
 }
 
 int FileToArray(const std::string& path, std::vector<double>* values, int maxCount) {

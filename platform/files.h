@@ -13,11 +13,14 @@ int GetFileInfo(const std::string& path, long* size);
 int DeleteFile(const std::string& path);
 // Each flag: 0 clear, 1 set, -1 leave. Where a platform lacks an attribute it is ignored.
 int SetFileAttrs(const std::string& path, int readOnly, int system, int hidden, int archive);
-// Whole-file access. ReadWholeFile: 0 or negative. WriteFileAtomically: temporary file
+// Whole-file access. ReadWholeFile: 0 or negative (-3: not a regular file of at most
+// kMaxReadFileSize bytes). WriteFileAtomically: temporary file
 // beside the target, flushed, synced, renamed over it; the old file stays on failure.
+inline constexpr long long kMaxReadFileSize = 16LL * 1024 * 1024;
 int ReadWholeFile(const std::string& path, std::string* bytes);
 int WriteFileAtomically(const std::string& path, std::string_view bytes);
-// Appends bytes; 0 or negative on failure (disk full, file gone).
+// Appends bytes; 0 or negative on failure (disk full, file gone), after which the file
+// is cut back to its old length.
 int AppendToFile(const std::string& path, std::string_view bytes);
 // Reads whitespace-separated decimal numbers of an ASCII file (at most maxCount);
 // returns the count read, or negative when the file cannot be read. A token that is no

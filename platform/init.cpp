@@ -9,8 +9,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QDialog>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <csignal>
+#include <cstdlib>
 #endif
 
 namespace {
@@ -19,8 +22,13 @@ namespace {
 int signalPipe[2] = {-1, -1};
 volatile sig_atomic_t closeRequested = 0;
 
-// Async-signal-safe: one byte into the pipe. A second signal while the first close is
-// still being handled ends the program the default way.
+// Dialogs are answered with Cancel this often once a signal asked the program to end, and
+// the program ends by itself this long after the orderly close began.
+constexpr int kDialogSweepMs = 50;
+constexpr int kCloseGraceMs = 1500;
+
+// Async-signal-safe: one byte into the pipe. A second signal ends the program the default
+// way at once.
 void OnTerminationSignal(int sig) {
     if (closeRequested) {
         std::signal(sig, SIG_DFL);
@@ -30,6 +38,32 @@ void OnTerminationSignal(int sig) {
     closeRequested = 1;
     const char byte = static_cast<char>(sig);
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+// A modal popup or file dialog runs a loop of its own, which would keep the program alive
+// after the main panel closed; every one that is open or opens now is cancelled.
+void CancelModalDialogs() {
+    for (int i = 0; i < 16; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+}
+
+// The close the close button does (settings written, port closed), then the way out of
+// any dialog; what still holds the program after the grace time is cut short with the
+// settings already written.
+void EndOnSignal() {
+    lt::platform::CloseMainPanel();
+    if (!lt::platform::QuitAsked()) return;  // the panel's callback decided to stay
+    auto* sweep = new QTimer(QCoreApplication::instance());
+    QObject::connect(sweep, &QTimer::timeout, CancelModalDialogs);
+    sweep->start(kDialogSweepMs);
+    QTimer::singleShot(kCloseGraceMs, QCoreApplication::instance(), [] { std::_Exit(0); });
+    CancelModalDialogs();
 }
 
 bool InstallSignalHandling() {
@@ -45,8 +79,7 @@ bool InstallSignalHandling() {
         char bytes[16];
         while (::read(signalPipe[0], bytes, sizeof bytes) > 0) {
         }
-        lt::platform::CloseMainPanel();
-        closeRequested = 0;
+        EndOnSignal();
     });
     struct sigaction action = {};
     action.sa_handler = OnTerminationSignal;

@@ -23,6 +23,10 @@ namespace {
 // A plain loader silently gives a bare QWidget for the runtime's own widget classes.
 class PanelUiLoader : public QUiLoader {
   public:
+    // The panels use Qt's own widgets and the two above: loading Designer's widget
+    // plugins (Qt Quick among them) would only slow start-up down.
+    PanelUiLoader() { clearPluginPaths(); }
+
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
         if (className == QLatin1String("GraphControl")) {
             auto* graph = new GraphControl(parent);

@@ -1,11 +1,15 @@
 // Ports on serial devices (QSerialPort).
 #include <QSerialPort>
 #include <QSerialPortInfo>
+#include <QTimer>
 
 #include "platform/ports.h"
 #include "platform/rs232.h"
 
 #ifndef _WIN32
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -66,28 +70,41 @@ void MapOpenError(const QSerialPort& serial, const std::string& device, OpenResu
     }
 }
 
+// Qt reports a read that found nothing (the input was just flushed, the notifier fired
+// for bytes that are gone) as a read error. Only the tty itself tells whether the device
+// is really gone: hung up, unplugged, or its node removed or replaced.
+bool DeviceGone(const QSerialPort& serial, const std::string& path) {
+#ifdef _WIN32
+    (void)serial;
+    (void)path;
+    return true;
+#else
+    const int fd = static_cast<int>(serial.handle());
+    if (fd < 0) return true;
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL))) return true;
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0 && (errno == EIO || errno == ENXIO || errno == ENODEV))
+        return true;
+    struct stat open {
+    }, named{};
+    if (::fstat(fd, &open) != 0 || ::stat(path.c_str(), &named) != 0) return true;
+    return open.st_rdev != named.st_rdev;
+#endif
+}
+
 class SerialBackend : public PortBackend {
   public:
-    SerialBackend(int port, QSerialPort* serial) : serial_(serial) {
-        QObject::connect(serial_, &QSerialPort::readyRead, serial_, [this, port] {
-            const QByteArray bytes = serial_->readAll();
-            PortInput(port, reinterpret_cast<const uint8_t*>(bytes.constData()),
-                      static_cast<size_t>(bytes.size()));
-        });
-        QObject::connect(
-            serial_, &QSerialPort::errorOccurred, serial_,
-            [this, port](QSerialPort::SerialPortError error) {
-                // A read or write that fails on a tty means the device is
-                // gone (unplugged adapter, closed pseudo-terminal); Qt would
-                // report a failing read again and again.
-                if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError &&
-                    error != QSerialPort::WriteError)
-                    return;
-                const std::string reason = serial_->portName().toStdString() +
-                                           " disappeared: " + serial_->errorString().toStdString();
-                serial_->close();
-                PortLost(port, reason);
-            });
+    SerialBackend(int port, QSerialPort* serial, std::string path)
+        : serial_(serial), path_(std::move(path)) {
+        QObject::connect(serial_, &QSerialPort::readyRead, serial_, [this, port] { take(port); });
+        QObject::connect(serial_, &QSerialPort::errorOccurred, serial_,
+                         [this, port](QSerialPort::SerialPortError error) {
+                             if (error == QSerialPort::ResourceError ||
+                                 error == QSerialPort::ReadError ||
+                                 error == QSerialPort::WriteError)
+                                 failed(port);
+                         });
     }
 
     ~SerialBackend() override {
@@ -111,7 +128,32 @@ class SerialBackend : public PortBackend {
     }
 
   private:
+    void take(int port) {
+        const QByteArray bytes = serial_->readAll();
+        if (!bytes.isEmpty()) emptyReads_ = 0;
+        PortInput(port, reinterpret_cast<const uint8_t*>(bytes.constData()),
+                  static_cast<size_t>(bytes.size()));
+    }
+
+    void failed(int port) {
+        const std::string reason = serial_->errorString().toStdString();
+        serial_->clearError();
+        // A device that reports input again and again and never has any is gone too
+        // (and would keep the loop busy).
+        if (!DeviceGone(*serial_, path_) && ++emptyReads_ < kMaxEmptyReads) {
+            // Qt stops reading after such an error; a read re-arms it.
+            QTimer::singleShot(0, serial_, [this, port] { take(port); });
+            return;
+        }
+        serial_->close();
+        PortLost(port, reason);
+    }
+
+    static constexpr int kMaxEmptyReads = 1000;
+
     QSerialPort* serial_;
+    std::string path_;
+    int emptyReads_ = 0;
 };
 
 }  // namespace
@@ -138,7 +180,7 @@ OpenResult OpenSerialBackend(int port, const std::string& device, const LineSett
         delete serial;
         return result;
     }
-    result.backend = std::make_unique<SerialBackend>(port, serial);
+    result.backend = std::make_unique<SerialBackend>(port, serial, device);
     return result;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/ports.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
 #include <deque>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr double kDefaultTimeout = 10.0;
 constexpr size_t kMinQueue = 30;
+constexpr int kWatchIntervalMs = 250;
 
 struct Port {
     bool open = false;
@@ -40,6 +42,7 @@ struct Port {
     int tcpError = 0;
     ComLostCallbackPtr lostCallback = nullptr;
     void* lostData = nullptr;
+    std::unique_ptr<QTimer> watch;  // waits for a lost device to come back
 };
 
 // Entries are never erased, so pointers to them stay valid across callbacks.
@@ -190,6 +193,7 @@ int OpenComConfig(int port, const std::string& deviceName, long baudRate, int pa
         stopBits > 2)
         return kRS232InvalidParameter;
     CloseCom(port);
+    lt::platform::Ports()[port].watch.reset();
     const std::string device = deviceName.empty() ? ResolveComDevice(port) : deviceName;
     const lt::platform::LineSettings line{baudRate, parity, dataBits, stopBits};
     lt::platform::OpenResult opened;
@@ -221,6 +225,8 @@ int OpenComConfig(int port, const std::string& deviceName, long baudRate, int pa
 
 int CloseCom(int port) {
     if (port < 1 || port > 255) return kRS232InvalidPortNum;
+    if (const auto it = lt::platform::Ports().find(port); it != lt::platform::Ports().end())
+        it->second.watch.reset();
     Port* p = lt::platform::OpenPort(port);
     if (!p) return kRS232PortNotOpen;
     p->open = false;
@@ -282,6 +288,15 @@ int GetInQLen(int port) {
     return WithPort(port, [](Port& p) { return static_cast<int>(p.queue.size()); });
 }
 
+int ComPeek(int port, void* buffer, int count) {
+    if (count < 0 || (count > 0 && !buffer)) return kRS232InvalidParameter;
+    return WithPort(port, [&](Port& p) {
+        const size_t n = std::min(static_cast<size_t>(count), p.queue.size());
+        std::copy_n(p.queue.begin(), n, static_cast<uint8_t*>(buffer));
+        return static_cast<int>(n);
+    });
+}
+
 int FlushInQ(int port) {
     return WithPort(port, [](Port& p) {
         p.backend->readPending();
@@ -323,6 +338,24 @@ int InstallComLostCallback(int port, ComLostCallbackPtr callback, void* data) {
     if (!p) return port < 1 || port > 255 ? kRS232InvalidPortNum : kRS232PortNotOpen;
     p->lostCallback = callback;
     p->lostData = data;
+    return 0;
+}
+
+int WatchComDevice(int port, ComLostCallbackPtr callback, void* data) {
+    if (port < 1 || port > 255) return kRS232InvalidPortNum;
+    if (!callback || !QCoreApplication::instance()) return kRS232InvalidParameter;
+    Port& p = lt::platform::Ports()[port];
+    const QString device = QString::fromStdString(ResolveComDevice(port));
+    p.watch = std::make_unique<QTimer>();
+    p.watch->setInterval(lt::platform::kWatchIntervalMs);
+    QObject::connect(p.watch.get(), &QTimer::timeout, [port, device, callback, data] {
+        // A by-id link counts once it leads to a node again.
+        if (!QFileInfo::exists(device)) return;
+        lt::platform::Ports()[port].watch->deleteLater();
+        lt::platform::Ports()[port].watch.release();
+        callback(port, data);
+    });
+    p.watch->start();
     return 0;
 }
 

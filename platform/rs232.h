@@ -44,6 +44,9 @@ int ComWrt(int port, const void* buffer, int count);
 // returns the bytes read (possibly fewer) or a negative error.
 int ComRd(int port, void* buffer, int count);
 int GetInQLen(int port);
+// Copies up to `count` waiting bytes without taking them from the queue; returns the
+// bytes copied or a negative error.
+int ComPeek(int port, void* buffer, int count);
 int FlushInQ(int port);
 int FlushOutQ(int port);
 // With LWRS_RECEIVE in eventMask the callback runs (from the event loop) once the input
@@ -61,6 +64,11 @@ int GetComTcpError(int port);
 // unusable until it is closed and opened again. Opening or closing the port removes it.
 using ComLostCallbackPtr = void (*)(int port, void* data);
 int InstallComLostCallback(int port, ComLostCallbackPtr callback, void* data);
+
+// After a loss: the callback runs once, from the event loop, when the device port n was
+// opened on exists again (checked a few times a second, nothing spins). Opening or
+// closing the port, or a new watch, ends the watch.
+int WatchComDevice(int port, ComLostCallbackPtr callback, void* data);
 
 // The serial ports found now: device name (a path on Linux, COMn on Windows) and the
 // description of the adapter. Pseudo-terminals are not found; they are opened by path.

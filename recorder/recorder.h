@@ -12,6 +12,7 @@ enum RecorderStopCode : int32_t {
     kRecordCompleted = 2,   // the sample count was reached
     kRecordTimeout = 3,     // RS-232 mode 0: no reply within the time-out
     kRecordWriteError = 4,  // the record file could not be written
+    kRecordPortLost = 5,    // the sensor's port went away
 };
 
 inline constexpr int kMaxRecordSamples = 32000;

@@ -1,4 +1,5 @@
 // A recording: the start button's loop, from the overwrite question to the final display.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -41,6 +42,12 @@ const char* const kSamplingTexts[] = {
 };
 
 void ShowFinalDisplay(int32_t code) {
+    if (code == kRecordPortLost) {
+        SetRecorderStatusLook(VAL_RED, kLeaveAsIs, kLeaveAsIs);
+        SetRecorderStatus("DATA-REC. ERROR - PORT LOST!");
+        SetStatus(portLostText, true);
+        return;
+    }
     for (const auto& d : kFinalDisplays) {
         if (d.code != code) continue;
         SetRecorderStatusLook(d.background, d.textColour, d.bold);
@@ -109,6 +116,17 @@ void RequestSample() {
     } while (replyFlag == REPLY_NONE);
 }
 
+// Waits (events running, the stop button included) until the next sample is due, at most
+// one look of the streaming modes: a loop that only went through the event pump would
+// wake the program hundreds of times a second.
+void WaitForNextSample(double due) {
+    const double left = std::min(due - Timer(), kStreamIncrement);
+    if (left > 0.0)
+        Delay(left);
+    else
+        ProcessSystemEvents();
+}
+
 void RecordSample(int* samples) {
     DecodeRecorderSample();
     UpdateIndicators();  // the CL variant for sensor class 3
@@ -142,6 +160,7 @@ void RunRecording(int mode) {
     frameReceived = 0;
     replyFlag = REPLY_NONE;
     int samples = 0;
+    recorderFramesWanted = true;
     while (stopRequest == 0) {
         // A sample begins once the increment has passed since the last one began; a
         // late sample is not made up.
@@ -157,8 +176,11 @@ void RunRecording(int mode) {
             shownSeconds = seconds;
         }
         if (samples >= count || samples >= kMaxRecordSamples) stopRequest = kRecordCompleted;
-        ProcessSystemEvents();
+        WaitForNextSample(lastSample + increment);
     }
+    recorderFramesWanted = false;
+    // The rows so far stay; the reason is the port, not the stop button.
+    if (!portLostText.empty()) stopRequest = kRecordPortLost;
 }
 
 void EndRecording() {

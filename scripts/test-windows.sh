@@ -26,7 +26,7 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S windows -B "$build_dir" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" ${LT_CMAKE_ARGS:-}
 cmake --build "$build_dir" -j"$(nproc)"
 
 # Wine must not look for a display: the tests have no window.

@@ -25,10 +25,11 @@ double ResyncGap(long baud) {
 
 struct SimulatedLine::Impl {
     explicit Impl(const SensorConfig& config)
-        : model(config),
-          pcBaud(config.baud),
-          baud(config.baud),
-          assembler(ResyncGap(config.baud)) {}
+        : model(config), pcBaud(config.baud), baud(config.baud), assembler(ResyncGap(config.baud)) {
+        // A sensor stored in RS-232 mode 1 or 3 sends from power-on.
+        streaming = model.sendsOnItsOwn();
+        if (streaming) nextOwn = ownPeriod();
+    }
 
     struct Arrival {
         double time;
@@ -48,6 +49,7 @@ struct SimulatedLine::Impl {
     long answers = 0;          // answers the sensor has given or would have given
     bool streaming = false;    // sends recorder frames on its own
     double nextOwn = 0.0;
+    long ownSent = 0;
 
     long sensorBaudAt(double t) {
         if (pendingBaud != 0 && t >= pendingAt) {
@@ -87,6 +89,7 @@ struct SimulatedLine::Impl {
         if (!muted()) {
             frame.insert(frame.end(), std::max(faults.extraBytes, 0), kExtraByte);
             send(frame, nextOwn + faults.lateBy);
+            ++ownSent;
         }
         nextOwn = std::max(nextOwn + ownPeriod(), downFreeAt);
     }
@@ -208,6 +211,10 @@ double SimulatedLine::burstEnd(double now) {
         last = a.time;
     }
     return last;
+}
+
+long SimulatedLine::unaskedFrames() const {
+    return impl_->ownSent;
 }
 
 void SimulatedLine::flush() {

@@ -52,6 +52,8 @@ class SimulatedLine {
     double burstEnd(double now);
     // Forgets every byte in flight in both directions.
     void flush();
+    // Recorder frames the sensor has put on the line on its own so far.
+    long unaskedFrames() const;
 
   private:
     struct Impl;

@@ -3,9 +3,16 @@
 //
 //   lt_emulator [--pty] [--tcp PORT] [--model standard|cl|hs|foreign|oldfw] [--baud N]
 //               [--fault F[,F...]] [--delay S] [--log FILE]
+//               [--rs232-mode M] [--stream-rate HZ] [--link PATH] [--stats FILE]
 //
 // Faults: silent, silent-after=N, drop-every=K, extra-bytes=N, wrong-kind, late=S.
-// The first line on stdout names the endpoint ("PTY /dev/pts/5" or "TCP 127.0.0.1:PORT").
+// --rs232-mode 1 or 3 makes the sensor send recorder frames on its own from power-on,
+// --stream-rate HZ of them a second. --link PATH keeps a symbolic link PATH to the pty:
+// SIGUSR1 drops the pty and the link (an unplugged adapter), SIGUSR2 makes a new pty
+// and points the link at it (plugged in again).
+// --stats FILE holds the number of recorder frames sent on their own so far.
+// The first line on stdout names the endpoint ("PTY /dev/pts/5" or "TCP 127.0.0.1:PORT";
+// with --link, "PTY PATH").
 // A pty has no baud rate of its own, so the line time is simulated here: bytes reach
 // the PC no earlier than the line allows, and the PC's configured rate (read from the
 // pty's termios) is compared with the sensor's.
@@ -46,12 +53,25 @@ constexpr double kDeliveryLatency = 0.004;
 constexpr double kSpinTime = 0.0003;
 
 volatile sig_atomic_t stopSignal = 0;
+volatile sig_atomic_t unplugSignal = 0;
+volatile sig_atomic_t plugSignal = 0;
 int wakePipe[2] = {-1, -1};
 
-void OnSignal(int) {
-    stopSignal = 1;
+void OnSignal(int signal) {
+    if (signal == SIGUSR1)
+        unplugSignal = 1;
+    else if (signal == SIGUSR2)
+        plugSignal = 1;
+    else
+        stopSignal = 1;
     const char c = 0;
     [[maybe_unused]] ssize_t n = write(wakePipe[1], &c, 1);
+}
+
+void DrainWakePipe() {
+    char buffer[64];
+    while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
+    }
 }
 
 double Now() {
@@ -90,6 +110,10 @@ struct Options {
     double delay = 0.0;
     FaultSwitches faults;
     std::string logPath;
+    int rs232Mode = -1;  // -1: as the model stores it
+    double streamRate = 0.0;
+    std::string linkPath;
+    std::string statsPath;
 };
 
 bool ParseFault(const std::string& item, FaultSwitches& f) {
@@ -135,6 +159,8 @@ int Usage() {
                  "usage: lt_emulator [--pty] [--tcp PORT] "
                  "[--model standard|cl|hs|foreign|oldfw] [--baud N]\n"
                  "                   [--fault F[,F...]] [--delay SECONDS] [--log FILE]\n"
+                 "                   [--rs232-mode M] [--stream-rate HZ] [--link PATH] "
+                 "[--stats FILE]\n"
                  "faults: silent, silent-after=N, drop-every=K, extra-bytes=N, wrong-kind, "
                  "late=SECONDS\n");
     return 2;
@@ -162,6 +188,16 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             if (!ParseFaults(argv[++i], o.faults)) return false;
         } else if (a == "--log" && hasValue) {
             o.logPath = argv[++i];
+        } else if (a == "--rs232-mode" && hasValue) {
+            o.rs232Mode = std::atoi(argv[++i]);
+            if (o.rs232Mode < 0 || o.rs232Mode > 3) return false;
+        } else if (a == "--stream-rate" && hasValue) {
+            o.streamRate = std::atof(argv[++i]);
+            if (o.streamRate <= 0) return false;
+        } else if (a == "--link" && hasValue) {
+            o.linkPath = argv[++i];
+        } else if (a == "--stats" && hasValue) {
+            o.statsPath = argv[++i];
         } else {
             return false;
         }
@@ -191,6 +227,14 @@ bool OpenPty(long baud, int& master, int& slave, std::string& path) {
     if (tcsetattr(master, TCSANOW, &tio) != 0) return false;
     SetNonBlocking(master);
     return true;
+}
+
+// Points `link` at `target` in one step, as udev does for a by-id link.
+bool PointLink(const std::string& link, const std::string& target) {
+    const std::string temporary = link + ".new";
+    unlink(temporary.c_str());
+    return symlink(target.c_str(), temporary.c_str()) == 0 &&
+           rename(temporary.c_str(), link.c_str()) == 0;
 }
 
 int OpenListener(int port, int& boundPort) {
@@ -232,16 +276,22 @@ void DrainFrameLog(SimulatedLine& line, FILE* log) {
 class Emulator {
   public:
     Emulator(const Options& o, const SensorConfig& config, FILE* log)
-        : line_(config), log_(log), start_(Now()) {
+        : line_(config), log_(log), start_(Now()), baud_(o.baud), linkPath_(o.linkPath) {
+        if (!o.statsPath.empty())
+            stats_ = open(o.statsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         line_.faults() = o.faults;
         line_.setPcBaud(o.baud);
     }
 
-    int run(int master, int listener) {
+    int run(int master, int slave, int listener) {
         master_ = master;
+        slave_ = slave;
         listener_ = listener;
         std::vector<uint8_t> buffer(4096);
         while (!stopSignal) {
+            DrainWakePipe();
+            if (unplugSignal) unplug();
+            if (plugSignal) plug();
             const double now = clock();
             if (master_ >= 0) updatePcBaud();
             // Bytes go out in the bursts wakeTime() gathers, also while spinning.
@@ -282,8 +332,37 @@ class Emulator {
         return 0;
     }
 
+    ~Emulator() {
+        if (stats_ >= 0) close(stats_);
+    }
+
+    void closePty() {
+        if (slave_ >= 0) close(slave_);
+        if (master_ >= 0) close(master_);
+        slave_ = master_ = -1;
+    }
+
   private:
     double clock() const { return Now() - start_; }
+
+    // The PC's end hangs up and its node goes, as when an adapter is pulled.
+    void unplug() {
+        unplugSignal = 0;
+        if (master_ < 0) return;
+        if (!linkPath_.empty()) unlink(linkPath_.c_str());
+        closePty();
+        line_.flush();
+    }
+
+    void plug() {
+        plugSignal = 0;
+        if (master_ >= 0 || linkPath_.empty()) return;
+        std::string path;
+        if (!OpenPty(baud_, master_, slave_, path) || !PointLink(linkPath_, path)) {
+            std::perror("lt_emulator: pseudo-terminal");
+            closePty();
+        }
+    }
 
     void updatePcBaud() {
         termios tio{};
@@ -298,8 +377,17 @@ class Emulator {
         return std::max(next, std::min(line_.burstEnd(now), next + kDeliveryLatency));
     }
 
+    void writeStats() {
+        const long sent = line_.unaskedFrames();
+        if (stats_ < 0 || sent == statsShown_) return;
+        statsShown_ = sent;
+        const std::string text = std::to_string(sent) + "\n";
+        [[maybe_unused]] ssize_t n = pwrite(stats_, text.data(), text.size(), 0);
+    }
+
     void deliver(double now) {
         const std::vector<uint8_t> bytes = line_.pcRead(now);
+        writeStats();
         const int fd = master_ >= 0 ? master_ : client_;
         if (bytes.empty() || fd < 0) return;
         // A PC that does not read loses what does not fit, as with a real overrun.
@@ -337,7 +425,12 @@ class Emulator {
     SimulatedLine line_;
     FILE* log_;
     double start_;
+    long baud_;
+    std::string linkPath_;
     int master_ = -1;
+    int slave_ = -1;
+    int stats_ = -1;
+    long statsShown_ = -1;
     int listener_ = -1;
     int client_ = -1;
 };
@@ -354,6 +447,9 @@ int main(int argc, char** argv) {
     }
     config.baud = options.baud;
     config.processingDelay = options.delay;
+    if (options.rs232Mode >= 0) config.para1[1] = static_cast<uint16_t>(options.rs232Mode);
+    if (options.streamRate > 0)
+        config.triggerPeriod = config.streamPeriod = 1.0 / options.streamRate;
 
     FILE* log = nullptr;
     if (!options.logPath.empty()) {
@@ -368,8 +464,7 @@ int main(int argc, char** argv) {
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
     sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
+    for (const int signal : {SIGINT, SIGTERM, SIGUSR1, SIGUSR2}) sigaction(signal, &sa, nullptr);
     signal(SIGPIPE, SIG_IGN);
     // Wake exactly when the line time of a burst is over: the default timer slack
     // (50 us) would add to every cycle what a real line never adds.
@@ -384,7 +479,11 @@ int main(int argc, char** argv) {
             std::perror("lt_emulator: pseudo-terminal");
             return 1;
         }
-        std::printf("PTY %s\n", path.c_str());
+        if (!options.linkPath.empty() && !PointLink(options.linkPath, path)) {
+            std::perror(("lt_emulator: " + options.linkPath).c_str());
+            return 1;
+        }
+        std::printf("PTY %s\n", options.linkPath.empty() ? path.c_str() : options.linkPath.c_str());
     } else {
         int bound = 0;
         listener = OpenListener(options.tcpPort, bound);
@@ -397,10 +496,10 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     Emulator emulator(options, config, log);
-    const int rc = emulator.run(master, listener);
+    const int rc = emulator.run(master, slave, listener);
     if (log) std::fclose(log);
-    if (slave >= 0) close(slave);
-    if (master >= 0) close(master);
+    emulator.closePty();
     if (listener >= 0) close(listener);
+    if (!options.linkPath.empty()) unlink(options.linkPath.c_str());
     return rc;
 }

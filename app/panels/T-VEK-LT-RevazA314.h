@@ -60,7 +60,9 @@ inline constexpr const char* kPanelResourceFile = "T-VEK-LT-RevazA314.uir";
     X(MAIN, NEDITEdgeRight, Numeric)       \
     X(MAIN, StatusLine, Indicator)         \
     X(MAIN, HelpBox1, TextBox)             \
-    X(MAIN, HelpBox2, TextBox)
+    X(MAIN, HelpBox2, TextBox)             \
+    X(MAIN, PortDeviceIndicator, Indicator) \
+    X(MAIN, ConnectionState, Label)
 
 #define LT_PARA1_CONTROLS(X)            \
     X(PARA1, DROPevalmode, Ring)        \
@@ -118,7 +120,8 @@ inline constexpr const char* kPanelResourceFile = "T-VEK-LT-RevazA314.uir";
     X(CONNECT, CBTNTryToConnect, Button)      \
     X(CONNECT, CBTNAcceptComSetting, Button)  \
     X(CONNECT, CBTNDiscardComSetting, Button) \
-    X(CONNECT, PopupHelpBox, TextBox)
+    X(CONNECT, PopupHelpBox, TextBox)         \
+    X(CONNECT, CBTNSearch, Button)
 
 // Every panel with its control list, as P(PANEL, LIST).
 #define LT_PANELS(P)                  \

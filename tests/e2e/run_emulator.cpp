@@ -58,7 +58,7 @@ TEST(RunEmulator, RunsForASecondAtTheSpeedOfTheLine) {
 }
 
 // The sensor's end goes away in the middle of RUN (a pulled adapter, a closed emulator):
-// RUN ends with its time-out message, the buttons come back, nothing hangs.
+// RUN ends with the loss of the port, the buttons come back, nothing hangs.
 TEST(RunEmulator, SensorGoneMidRunEndsRun) {
     lt::testing::UseRealClock();
     auto emulator = std::make_unique<bench::EmulatorProcess>(
@@ -73,7 +73,8 @@ TEST(RunEmulator, SensorGoneMidRunEndsRun) {
     CC_BTNRun(panelMain, MAIN_BTNRun, EVENT_COMMIT);
     EXPECT_GT(gone, 0);
     EXPECT_LT(Timer() - gone, 1.7);
-    EXPECT_EQ(statusText, "Timeout RS232-Line!");
+    EXPECT_EQ(statusText.rfind("Sensor port " + ResolveComDevice(comPort) + " lost: ", 0), 0u)
+        << statusText;
     int dimmed = 1;
     GetCtrlAttribute(panelMain, MAIN_BTNRun, ATTR_DIMMED, &dimmed);
     EXPECT_EQ(dimmed, 0);

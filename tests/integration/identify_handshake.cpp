@@ -84,7 +84,7 @@ SensorConfig WithVersion(uint16_t version) {
 const std::string kStandardText = SensorConfig::Standard().firmwareText;
 const std::string kLongText = "T-VEK-LT" + std::string(122, 'x');  // 130 bytes, no zero
 
-enum class Buttons { kEnabled, kDimmed, kAsLoaded };
+enum class Buttons { kEnabled, kDimmed };
 
 struct Outcome {
     const char* name;
@@ -153,12 +153,13 @@ std::vector<Outcome> Outcomes() {
          Buttons::kDimmed,
          true,
          false},
+        // Only a sensor of the series un-dims the commands that need one.
         {"no firmware text",
          SensorConfig::Standard(),
          onlyEcho,
          "Error reading firmware-info!",
          {},
-         Buttons::kAsLoaded,
+         Buttons::kDimmed,
          false,
          false},
         {"TB series",
@@ -218,7 +219,6 @@ TEST_F(Handshake, EveryOutcomeEndsInItsState) {
         SCOPED_TRACE(o.name);
         Restart(o.config);
         Faults() = o.faults;
-        const bool dimmedAsLoaded = Dimmed(panelMain, MAIN_BTNRun);
         ClearPopups();
         ConnectAndIdentify(comPort);
 
@@ -237,9 +237,6 @@ TEST_F(Handshake, EveryOutcomeEndsInItsState) {
                 break;
             case Buttons::kDimmed:
                 EXPECT_TRUE(LinkButtonsDimmed());
-                break;
-            case Buttons::kAsLoaded:
-                EXPECT_EQ(Dimmed(panelMain, MAIN_BTNRun), dimmedAsLoaded);
                 break;
         }
         EXPECT_EQ(PanelShown(panelConnect), o.connectPopup);

@@ -5,6 +5,7 @@
 
 #include "app/T-VEK-LT-RevazA314.h"
 #include "app/panels/T-VEK-LT-RevazA314.h"
+#include "display/gui.h"
 #include "link/com232.h"
 #include "platform/runtime.h"
 #include "platform/testing.h"
@@ -58,16 +59,20 @@ TEST_F(LinkExchange, EchoCheckAgainstSensor) {
     EXPECT_EQ(frames[0][3], 5);
 }
 
-TEST_F(LinkExchange, EchoCheckJudgesTheSyncWord) {
+// A reply begins with 00 AA wherever it comes in the byte stream: bytes before it are
+// dropped, and bytes that never begin a frame are no reply.
+TEST_F(LinkExchange, EchoCheckFindsTheReplyBySyncWord) {
     struct Case {
         std::vector<unsigned char> reply;
         int result;
         const char* status;
     };
+    auto shifted = Reply(0x00, 0xAA, 0x00, 0x05);
+    shifted.insert(shifted.begin(), {0x00, 0x00});
     const Case cases[] = {
-        {Reply(0x00, 0x00, 0x00, 0x05), 0, "read error - not sync byte 0xAA!"},
-        {Reply(0x00, 0x00, 0x00, 0xAA), 1, "Echo Check - Line Ok!"},
         {Reply(0x00, 0xAA, 0x00, 0x05), 1, "Echo Check - Line Ok!"},
+        {shifted, 1, "Echo Check - Line Ok!"},
+        {Reply(0x00, 0x00, 0x00, 0x05), -1, "Timeout-RS-232..."},
     };
     Faults().silent = true;
     for (const auto& c : cases) {
@@ -76,6 +81,79 @@ TEST_F(LinkExchange, EchoCheckJudgesTheSyncWord) {
         EXPECT_EQ(EchoCheck(comPort), c.result);
         EXPECT_EQ(statusText, c.status);
     }
+}
+
+// Whatever comes before a frame (the tail of one a flush cut, bytes after a reply), the
+// handler realigns on the next 00 AA within one frame, and the bytes after a frame that
+// begin the next are kept for it.
+TEST_F(LinkExchange, ReceiveHandlerRealignsOnTheFrameStart) {
+    auto measurement = Reply(0x00, 0xAA, 0x00, 0x08);
+    measurement[4] = 0x12;
+    measurement[5] = 0x34;
+    const auto join = [](std::vector<std::vector<unsigned char>> parts) {
+        std::vector<unsigned char> all;
+        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    const std::vector<unsigned char> tail(20, 0x11);
+    const std::vector<unsigned char> junk(40, 0xEE);
+    const std::vector<unsigned char> nextStart(measurement.begin(), measurement.begin() + 10);
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        int left;  // bytes still waiting
+    };
+    const Case cases[] = {
+        {"tail of a cut frame first", join({tail, measurement}), 0},
+        {"junk first", join({junk, measurement}), 0},
+        {"the next frame begun", join({measurement, nextStart}), 10},
+        {"junk after, then the next frame begun", join({measurement, junk, nextStart}), 10},
+    };
+    Faults().silent = true;
+    for (const auto& c : cases) {
+        FlushInQ(comPort);
+        replyFlag = 0;
+        replyWords[0] = 0;
+        lt::testing::InjectPortInput(comPort, c.bytes);
+        Pump(0.01);
+        EXPECT_EQ(replyFlag, 8) << c.name;
+        EXPECT_EQ(replyWords[0], 0x1234) << c.name;
+        EXPECT_EQ(GetInQLen(comPort), c.left) << c.name;
+    }
+}
+
+// A recorder frame the sensor sends on its own is no answer to an exchange; while the
+// recorder waits for one, it is.
+TEST_F(LinkExchange, UnaskedRecorderFramesCountOnlyForTheRecorder) {
+    Faults().silent = true;
+    for (const uint8_t kind : {0x12, 0x13}) {
+        replyFlag = 0;
+        frameReceived = 0;
+        lt::testing::InjectPortInput(comPort, Reply(0x00, 0xAA, 0x00, kind));
+        Pump(0.01);
+        EXPECT_EQ(replyFlag, 0) << int{kind};
+        EXPECT_EQ(frameReceived, 0);
+        recorderFramesWanted = true;
+        lt::testing::InjectPortInput(comPort, Reply(0x00, 0xAA, 0x00, kind));
+        Pump(0.01);
+        recorderFramesWanted = false;
+        EXPECT_EQ(replyFlag, 18) << int{kind};
+    }
+    // Between a streamed frame and the echo's answer, the echo still gets its answer.
+    auto streamed = Reply(0x00, 0xAA, 0x00, 0x13);
+    auto echo = Reply(0x00, 0xAA, 0x00, 0x05);
+    streamed.insert(streamed.end(), echo.begin(), echo.end());
+    ArriveWhileWaiting(streamed);
+    EXPECT_EQ(EchoCheck(comPort), 1);
+}
+
+// A press and release of RUN within a few milliseconds: RUN runs inside the mouse-down's
+// dummy frame; what RUN ended with stays on the status line.
+TEST_F(LinkExchange, StatusShowsTheOutcomeOfTheLastOperation) {
+    Faults().silent = true;
+    QTimer::singleShot(0, [] { CC_BTNRun(panelMain, MAIN_BTNRun, EVENT_COMMIT); });
+    CC_BTNRun(panelMain, MAIN_BTNRun, EVENT_LEFT_CLICK);
+    EXPECT_EQ(StatusLine(), "Timeout RS232-Line!");
 }
 
 TEST_F(LinkExchange, EchoCheckWithMeasurementReplyKeepsStatus) {
@@ -128,6 +206,7 @@ TEST_F(LinkExchange, FortyBytesAtOnceDecodeTheFirstThirtySix) {
     auto bytes = Reply(0x00, 0xAA, 0x00, 0x08, 40);
     bytes[4] = 0x12;
     bytes[5] = 0x34;
+    std::fill(bytes.begin() + 36, bytes.end(), 0xEE);
     replyFlag = 0;
     lt::testing::InjectPortInput(comPort, bytes);
     Pump(0.01);

@@ -118,6 +118,7 @@ std::vector<std::string> NamedCallbacks() {
         "CC_CBTNAcceptComSetting",
         "CC_CBTNDiscardComSetting",
         "CC_CBTNChangeBaudRate",
+        "CC_CBTNSearch",
         "CC_HelpText3",
     };
 }

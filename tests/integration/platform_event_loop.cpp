@@ -1,5 +1,6 @@
 // The event loop and the program's end: QuitUserInterface ends RunUserInterface (also
-// when it comes first), and SIGTERM closes the main panel the way its close button does.
+// when it comes first), and SIGTERM closes the main panel the way its close button does;
+// a second signal ends the program at once.
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -32,11 +33,8 @@ TEST_F(PlatformEventLoop, TerminationSignalAsksTheMainPanelToClose) {
     ASSERT_EQ(RecordedEvents().size(), 1u);
     EXPECT_EQ(RecordedEvents()[0], (RecordedEvent{panel, 0, EVENT_CLOSE}));
     EXPECT_TRUE(PanelWidget(panel)->isVisible()) << "the callback decides";
-    // A second signal after the first was handled is handled the same way.
-    RecordedEvents().clear();
-    std::raise(SIGINT);
-    for (int i = 0; i < 100 && RecordedEvents().empty(); ++i) ProcessSystemEvents();
-    EXPECT_EQ(RecordedEvents().size(), 1u);
+    // A second signal ends the program at once, whatever the first left open.
+    EXPECT_EXIT(std::raise(SIGINT), ::testing::KilledBySignal(SIGINT), "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -77,7 +78,24 @@ TEST_F(PlatformFiles, AppendReportsAFailedWrite) {
         const FileSizeLimit limit(12);
         EXPECT_LT(AppendToFile(path, "a row that does not fit\n"), 0);
     }
+    EXPECT_EQ(Read(path), "1\t2\n3\t4\n") << "no torn row at the end";
     EXPECT_LT(AppendToFile(Path("no-such-dir/RECORD.DAT"), "x"), 0);
+}
+
+// A FIFO would block the read for ever, a device never end: only regular files are read.
+TEST_F(PlatformFiles, ReadsOnlyRegularFilesOfBoundedSize) {
+    const std::string fifo = Path("fifo.dat");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = Path("zero.dat");
+    fs::create_symlink("/dev/zero", zero);
+    const std::string large = Path("large.dat");
+    fs::resize_file((std::ofstream(large), large), kMaxReadFileSize + 1);
+    for (const std::string& path : {fifo, zero, large}) {
+        std::string bytes;
+        EXPECT_EQ(ReadWholeFile(path, &bytes), -3) << path;
+        std::vector<double> values;
+        EXPECT_LT(FileToArray(path, &values, 10), 0) << path;
+    }
 }
 
 TEST_F(PlatformFiles, FileToArrayReadsNumbersUpToTheFirstNonNumber) {

@@ -338,3 +338,56 @@ TEST_F(SettingsFile, PathFallsBackToTheUserDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+// The settings beside the program and in the user's directory: start-up reads the newer.
+TEST_F(SettingsFile, LoadPathIsTheNewerOfTheTwoFiles) {
+    const std::string programDir = TempDir();
+    const std::string beside = MakePathname(programDir, "LT-Zazir.ini");
+    const std::string user = MakePathname(UserConfigDir(), "LT-Zazir.ini");
+    std::error_code ec;
+    const bool userFileExisted = fs::exists(user);
+    ASSERT_FALSE(userFileExisted) << "a real user settings file is in the way: " << user;
+    const auto now = fs::file_time_type::clock::now();
+    struct Case {
+        bool besideExists, userExists, userNewer;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {false, false, false, beside}, {true, false, false, beside}, {false, true, false, user},
+        {true, true, true, user},      {true, true, false, beside},
+    };
+    for (const Case& c : cases) {
+        fs::remove(beside, ec);
+        fs::remove(user, ec);
+        if (c.besideExists) std::ofstream(beside) << "[CONNECTION]\n";
+        if (c.userExists) std::ofstream(user) << "[CONNECTION]\n";
+        if (c.besideExists)
+            fs::last_write_time(beside, now - std::chrono::hours(c.userNewer ? 1 : 0));
+        if (c.userExists) fs::last_write_time(user, now - std::chrono::hours(c.userNewer ? 0 : 1));
+        EXPECT_EQ(SettingsLoadPath(programDir), c.expected)
+            << c.besideExists << c.userExists << c.userNewer;
+    }
+    fs::remove(user, ec);
+}
+
+// A run that identified no sensor keeps the type and the sections it loaded.
+TEST_F(SettingsFile, SaveWithoutASensorKeepsTheLoadedClSections) {
+    Write("[HARDWAREINFO]\nHardware-Type = 3\n[PARA0-CL]\nPower = 77\n[PARA1-CL]\nPara4 = 9\n");
+    Start();
+    ASSERT_EQ(sensorClass, 0);
+    SaveAppSettings(Path());
+    const std::string written = Read();
+    EXPECT_NE(written.find("Hardware-Type = 3"), std::string::npos) << written;
+    EXPECT_NE(written.find("[PARA0-CL]"), std::string::npos) << written;
+    EXPECT_NE(written.find("Power = 77"), std::string::npos) << written;
+    EXPECT_EQ(written.find("[PARA0]"), std::string::npos) << written;
+    // Once a sensor is identified, its type decides.
+    sensorClass = 1;
+    SaveAppSettings(Path());
+    EXPECT_NE(Read().find("Hardware-Type = 1"), std::string::npos) << Read();
+    EXPECT_NE(Read().find("[PARA0]"), std::string::npos);
+}
+
+}  // namespace

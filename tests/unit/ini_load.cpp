@@ -1,7 +1,12 @@
 // Loading INI text: line ends, headers, items, continuation runs and bad input.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -172,6 +177,24 @@ TEST(IniLoad, Files) {
     lt::testing::IniTempDir::Write(dir.File("big.ini"), text);
     EXPECT_EQ(IniDocLoad(doc.get(), dir.File("big.ini")), 0);
     EXPECT_EQ(Outline(*doc), Outline(text));
+}
+
+// A FIFO would block the load for ever and a device never end: such a settings file is
+// refused at once and the document keeps nothing of it.
+TEST(IniLoad, OnlyRegularFilesOfBoundedSize) {
+    lt::testing::IniTempDir dir;
+    const std::string fifo = dir.File("fifo.ini");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = dir.File("zero.ini");
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const std::string large = dir.File("large.ini");
+    std::ofstream(large) << "[S]\nA = 1\n";
+    std::filesystem::resize_file(large, kIniMaxFileSize + 1);
+    for (const std::string& path : {fifo, zero, large}) {
+        IniDocPtr doc(IniDocCreate());
+        EXPECT_EQ(IniDocLoad(doc.get(), path), kIniNotAFile) << path;
+        EXPECT_TRUE(doc->sections.empty()) << path;
+    }
 }
 
 }  // namespace

@@ -48,6 +48,22 @@ TEST_F(IniSaveTest, WritesTheTextAndLeavesNoTemporaryFile) {
     EXPECT_EQ(dir.Names(), std::set<std::string>{"LT-Zazir.ini"});
 }
 
+// The replaced file's permission bits stay, and a settings file that is a symbolic link
+// stays one: the save goes to the file it leads to.
+TEST_F(IniSaveTest, KeepsPermissionsAndSymbolicLinks) {
+    namespace fs = std::filesystem;
+    const std::string target = dir.File("real.ini");
+    IniTempDir::Write(target, kOldText);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+    const std::string link = dir.File("LT-Zazir.ini");
+    fs::create_symlink("real.ini", link);
+    ASSERT_EQ(IniDocSave(doc.get(), link), 0);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(IniTempDir::Read(target), NewText());
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(dir.Names(), (std::set<std::string>{"LT-Zazir.ini", "real.ini"}));
+}
+
 TEST_F(IniSaveTest, EmptyDocumentSavesAnEmptyFile) {
     IniDocPtr empty(IniDocCreate());
     const std::string target = dir.File("empty.ini");

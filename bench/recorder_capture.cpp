@@ -1,0 +1,111 @@
+// Recordings in RS-232 mode 1 with the sensor sending recorder frames on its own (the
+// emulator on a pseudo-terminal), at 20 and 50 frames a second and at 19200 and 115200
+// baud. Every frame comes well apart from the next compared with the recorder's 0.01 s
+// look, so every one is due a row. Reports the frames the emulator sent during the
+// recording, the rows written, their share, whether every row is a real frame, and the
+// program's CPU share.
+//
+//   bench_recorder_capture [SECONDS]      (default 10 s a recording; 60 for the full run)
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "bench/bench_support.h"
+#include "recorder/recorder.h"
+
+namespace {
+
+constexpr const char* kResults = "bench_recorder_capture.txt";
+
+long ReadCount(const std::string& path) {
+    std::ifstream in(path);
+    long count = 0;
+    in >> count;
+    return count;
+}
+
+struct Rows {
+    long count = 0;
+    long real = 0;  // five numbers, a position on the line, both edges in order
+};
+
+Rows ReadRows(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    for (int i = 0; i < 7 && std::getline(in, line); ++i) {
+    }
+    Rows rows;
+    while (std::getline(in, line)) {
+        ++rows.count;
+        std::istringstream fields(line);
+        long value = 0, left = 0, right = 0, edges = 0, calibrated = 0;
+        if (fields >> value >> left >> right >> edges >> calibrated && value >= 1 &&
+            value <= positionRange && left <= right && edges == 2)
+            ++rows.real;
+    }
+    return rows;
+}
+
+void Record(long baud, int rate, double seconds) {
+    const std::string dir = std::filesystem::temp_directory_path().string();
+    const std::string stats = dir + "/bench_recorder_capture.stats";
+    bench::EmulatorProcess emulator({"--pty", "--baud", std::to_string(baud), "--rs232-mode", "1",
+                                     "--stream-rate", std::to_string(rate), "--stats", stats});
+    if (emulator.device().empty() || !bench::StartProgram(emulator.device(), baud)) {
+        bench::Report(kResults, "emulator or program did not start\n");
+        return;
+    }
+    recordFilePath = dir + "/bench_recorder_capture.dat";
+    std::filesystem::remove(recordFilePath);
+    SetCtrlVal(panelRecorder, RECORDER_DROPrs232mode, 1);
+
+    long sentAtStart = 0;
+    double cpuAtStart = 0, startTime = 0;
+    // The first look of the loop is a pass through the event pump away.
+    QTimer::singleShot(0, [&] {
+        sentAtStart = ReadCount(stats);
+        cpuAtStart = bench::CpuSeconds();
+        startTime = Timer();
+    });
+    long sent = 0;
+    double cpu = 0, wall = 0;
+    QTimer::singleShot(static_cast<int>(seconds * 1000), [&] {
+        sent = ReadCount(stats) - sentAtStart;
+        cpu = bench::CpuSeconds() - cpuAtStart;
+        wall = Timer() - startTime;
+        CC_PICBTNStopRecord(panelRecorder, RECORDER_PICBTNStopRecord, EVENT_COMMIT);
+    });
+    CC_CBTNStartRecord(panelRecorder, RECORDER_CBTNStartRecord, EVENT_COMMIT);
+    const Rows rows = ReadRows(recordFilePath);
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "%6ld baud %2d Hz: %5ld frames sent, %5ld rows (%5.1f%%), %5ld real, "
+                  "CPU %4.1f%% of a core\n",
+                  baud, rate, sent, rows.count, sent ? 100.0 * rows.count / sent : 0.0, rows.real,
+                  wall > 0 ? 100.0 * cpu / wall : 0.0);
+    bench::Report(kResults, line);
+    CloseCom(comPort);
+    std::filesystem::remove(recordFilePath);
+    std::filesystem::remove(stats);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!bench::InitRuntime(argc, argv)) return 1;
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+    if (seconds <= 0) {
+        std::fprintf(stderr, "usage: bench_recorder_capture [SECONDS]\n");
+        return 2;
+    }
+    bench::StartResults(kResults, "Recorder capture, RS-232 mode 1, " +
+                                      std::to_string(static_cast<int>(seconds)) +
+                                      " s a recording (target: 100% rows, all real, CPU < 5%)");
+    for (const long baud : {19200L, 115200L})
+        for (const int rate : {20, 50}) Record(baud, rate, seconds);
+    return 0;
+}

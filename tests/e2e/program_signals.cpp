@@ -1,0 +1,112 @@
+// The built program ends in order on SIGTERM also while a modal popup is open, and a
+// settings file that is no regular file does not hold up its start.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+
+#include "tests/support/program_copy.h"
+
+namespace {
+
+using lt::testing::CopyProgramTo;
+
+class ProgramSignals : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        program_ = CopyProgramTo(dir_);
+        ASSERT_FALSE(program_.isEmpty());
+    }
+    void TearDown() override {
+        app_.kill();
+        app_.waitForFinished(3000);
+        emulator_.terminate();
+        emulator_.waitForFinished(3000);
+    }
+
+    // The emulator of `model` on a pseudo-terminal, logging what it receives.
+    QString StartEmulator(const QString& model) {
+        emulator_.start(LT_BINARY_DIR "/lt_emulator", {"--pty", "--model", model, "--log", Log()});
+        if (!emulator_.waitForReadyRead(5000)) return {};
+        return QString::fromLatin1(emulator_.readLine()).trimmed().mid(4);
+    }
+
+    void StartProgram(const QString& device) {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        app_.setProcessEnvironment(env);
+        app_.start(program_, {"--device", device});
+        ASSERT_TRUE(app_.waitForStarted(3000));
+    }
+
+    // Waits until the emulator has received `command` (the program got that far).
+    bool SensorReceived(const char* command, int milliseconds) {
+        QDeadlineTimer deadline(milliseconds);
+        while (!deadline.hasExpired()) {
+            QFile log(Log());
+            if (log.open(QIODevice::ReadOnly) && log.readAll().contains(command)) return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
+    // SIGTERM, then the seconds until the program ended (-1: it did not within 5 s).
+    double Terminate() {
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(static_cast<pid_t>(app_.processId()), SIGTERM);
+        if (!app_.waitForFinished(5000)) return -1;
+        return clock.elapsed() / 1000.0;
+    }
+
+    QString Log() const { return dir_.filePath("frames.log"); }
+    QString Settings() const { return dir_.filePath("LT-Zazir.ini"); }
+
+    QTemporaryDir dir_;
+    QString program_;
+    QProcess emulator_;
+    QProcess app_;
+};
+
+// A TB sensor: start-up shows its "Incompatible hardware" popup and waits for OK.
+TEST_F(ProgramSignals, TerminationWithAPopupOpenEndsInOrder) {
+    const QString device = StartEmulator("foreign");
+    ASSERT_FALSE(device.isEmpty());
+    StartProgram(device);
+    ASSERT_TRUE(SensorReceived("00 55 00 07", 5000)) << "the firmware text was asked for";
+    QThread::msleep(500);  // the popup is up
+    ASSERT_EQ(app_.state(), QProcess::Running) << "waits for the popup";
+
+    const double seconds = Terminate();
+    EXPECT_GE(seconds, 0.0);
+    EXPECT_LT(seconds, 2.0);
+    EXPECT_EQ(app_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app_.exitCode(), 0);
+    QFile settings(Settings());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly)) << "settings written";
+    EXPECT_TRUE(settings.readAll().contains(("COM Device = \"" + device + "\"").toLatin1()));
+}
+
+// A FIFO in place of the settings file: the program starts with its defaults (and says
+// so in a popup) instead of waiting for a writer for ever.
+TEST_F(ProgramSignals, FifoSettingsFileStartsWithDefaults) {
+    ASSERT_EQ(mkfifo(Settings().toLocal8Bit().constData(), 0600), 0);
+    const QString device = StartEmulator("standard");
+    ASSERT_FALSE(device.isEmpty());
+    StartProgram(device);
+    QThread::msleep(1000);
+    ASSERT_EQ(app_.state(), QProcess::Running);
+    EXPECT_LT(Terminate(), 2.0);
+    EXPECT_EQ(app_.exitCode(), 0);
+    EXPECT_TRUE(QFileInfo(Settings()).isFile()) << "saved with the defaults at the end";
+}
+
+}  // namespace
