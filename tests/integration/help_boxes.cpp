@@ -29,6 +29,8 @@ class HelpBoxes : public AppFixture {
         AppFixture::SetUp();
         ShowStartupPanels();
         RefreshHelpBoxes();
+        // The window's layout settles (the state line, the device box) before places count.
+        QApplication::processEvents();
     }
 
     static QPoint BoxPos(int panel, int box) {
@@ -148,12 +150,15 @@ TEST_F(HelpBoxes, HelpBox2IsIndependentOfHelpBox1) {
 }
 
 TEST_F(HelpBoxes, PlacementRules) {
-    // E-END sits low in the window: its box goes up as far as the window's bottom needs.
+    // E-END sits low and right in the window: its box stays inside the window's edges.
     const QRect right = Rect(panelMain, MAIN_NEDITEdgeRight);
     RightClick(panelMain, MAIN_NEDITEdgeRight);
-    const int lowest = PanelWidget(panelMain)->height() - Rect(panelMain, MAIN_HelpBox1).height();
+    const QRect box = Rect(panelMain, MAIN_HelpBox1);
+    const int rightmost = PanelWidget(panelMain)->width() - box.width();
+    const int lowest = PanelWidget(panelMain)->height() - box.height();
     EXPECT_EQ(BoxPos(panelMain, MAIN_HelpBox1),
-              QPoint(right.left() - right.width() - 100, std::min(right.top() - 20, lowest)));
+              QPoint(std::min(right.left() - right.width() - 100, rightmost),
+                     std::min(right.top() - 20, lowest)));
 
     const QRect roll = Rect(panelMain, MAIN_RollGraph);
     SetCtrlAttribute(panelMain, MAIN_DataGraph, ATTR_VISIBLE, 1);
