@@ -1,6 +1,8 @@
 // The help table and the help boxes' show/hide behaviour.
 #include "app/help_texts.h"
 
+#include <algorithm>
+
 #include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/handshake.h"
 #include "platform/runtime.h"
@@ -160,6 +162,32 @@ void HideBox(HelpBox box) {
     SetCtrlAttribute(place.panel, place.control, ATTR_VISIBLE, 0);
 }
 
+bool BoxShown(HelpBox box) {
+    const BoxPlace place = PlaceOf(box);
+    int visible = 0;
+    GetCtrlAttribute(place.panel, place.control, ATTR_VISIBLE, &visible);
+    return visible != 0;
+}
+
+// Escape closes whatever help is open.
+int HideOpenHelp() {
+    int closed = 0;
+    for (HelpBox box : {kBox1, kBox2, kPopupBox}) {
+        if (!BoxShown(box)) continue;
+        HideBox(box);
+        ++closed;
+    }
+    return closed;
+}
+
+// A box beside a control near the panel's edge would stick out of a small window.
+int KeepInside(int panel, int attribute, int extentAttribute, int control, int position) {
+    int panelExtent = 0, extent = 0;
+    GetPanelAttribute(panel, attribute, &panelExtent);
+    GetCtrlAttribute(panel, control, extentAttribute, &extent);
+    return std::max(0, std::min(position, panelExtent - extent));
+}
+
 int HideBoxOn(HelpBox box, int event) {
     if (event == EVENT_LEFT_CLICK || event == EVENT_RIGHT_CLICK) HideBox(box);
     return 0;
@@ -187,8 +215,11 @@ int ShowHelp(int panel, int control) {
         left += panelLeft;
     }
     SetCtrlAttribute(place.panel, place.control, ATTR_LEFT,
-                     left + entry->widths * width + entry->dx);
-    SetCtrlAttribute(place.panel, place.control, ATTR_TOP, top + entry->dy);
+                     KeepInside(place.panel, ATTR_PANEL_WIDTH, ATTR_WIDTH, place.control,
+                                left + entry->widths * width + entry->dx));
+    SetCtrlAttribute(
+        place.panel, place.control, ATTR_TOP,
+        KeepInside(place.panel, ATTR_PANEL_HEIGHT, ATTR_HEIGHT, place.control, top + entry->dy));
     if (entry->box == kPopupBox)
         SetCtrlAttribute(place.panel, place.control, ATTR_ZPLANE_POSITION, 0);
     int visible = 0;
@@ -196,6 +227,10 @@ int ShowHelp(int panel, int control) {
     SetCtrlAttribute(place.panel, place.control, ATTR_VISIBLE, visible ? 0 : 1);
     ResetTextBox(place.panel, place.control, TextOf(*entry));
     return 0;
+}
+
+void InstallHelpOnHover() {
+    InstallHelpHooks(HelpTextOf, HideOpenHelp);
 }
 
 int CC_HelpText1(int /*panel*/, int /*control*/, int event) {

@@ -7,6 +7,8 @@
 int ShowHelp(int panel, int control);
 // The help text of a control ("" when it has none).
 const char* HelpTextOf(int panel, int control);
+// Every control's help also shows while the pointer rests on it; Escape closes open help.
+void InstallHelpOnHover();
 
 int CC_HelpText1(int panel, int control, int event);
 int CC_HelpText2(int panel, int control, int event);

@@ -1,6 +1,7 @@
 // Start-up, the event loop and shutdown of the program.
 #include "app/T-VEK-LT-RevazA314.h"
 
+#include "app/help_texts.h"
 #include "app/link_controls.h"
 #include "app/logo.h"
 #include "app/panels/T-VEK-LT-RevazA314.h"
@@ -158,6 +159,7 @@ void ConnectAtStartUp() {
 
 bool StartUp(const ProgramOptions& options) {
     if (!LoadAllPanels()) return false;
+    InstallHelpOnHover();
     if (options.reportFirstPaint) ReportFirstPaint(panelMain);
     InitGlobals();
     const std::string device = options.simulate ? kSimulatedDevice : options.device;

@@ -87,9 +87,12 @@ void UpdateIndicatorsOf(bool cl) {
     ShowDouble(panelMain, MAIN_TolUpMmIndicator, ToleranceMm(p.upperTol, p.slope));
     ShowDouble(panelMain, MAIN_TolLoMmIndicator, ToleranceMm(p.lowerTol, p.slope));
 
-    const int colour = VerdictColour(IndicatorBand(p), measValue);
+    const Band band = IndicatorBand(p);
+    const int colour = VerdictColour(band, measValue);
     ShowTextBgColour(panelMain, MAIN_ValueMmIndicator, colour);
     ShowTextBgColour(panelMain, MAIN_ValueIndicator, colour);
+    ShowMark(panelMain, MAIN_ValueMmIndicator, VerdictMark(band, measValue));
+    ShowMark(panelMain, MAIN_ValueIndicator, VerdictMark(band, measValue));
 
     SetAxisScalingMode(panelMain, MAIN_LineGraph, VAL_BOTTOM_XAXIS, VAL_MANUAL, 1.0, positionRange);
     SetGraphCursor(panelMain, MAIN_LineGraph, 2, p.evalBegin, kCursorY);

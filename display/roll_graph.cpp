@@ -104,7 +104,11 @@ void UpdateRollGraphOf(bool cl) {
     }
     const int colour = VerdictColour(band, measValue);
     ShowTextBgColour(panelMain, MAIN_ValueMmIndicator, colour);
-    if (!cl) ShowTextBgColour(panelMain, MAIN_ValueIndicator, colour);
+    ShowMark(panelMain, MAIN_ValueMmIndicator, VerdictMark(band, measValue));
+    if (!cl) {
+        ShowTextBgColour(panelMain, MAIN_ValueIndicator, colour);
+        ShowMark(panelMain, MAIN_ValueIndicator, VerdictMark(band, measValue));
+    }
 
     point[0] = band.upper;
     point[1] = band.lower;

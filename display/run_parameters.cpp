@@ -80,8 +80,20 @@ Band RollBand(const RunParameters& p) {
     return LimitBand(upper, lower, int32_t{positionRange} - 1);
 }
 
+namespace {
+
+bool OutOfBand(const Band& band, uint16_t value) {
+    return value > band.upper || value < band.lower;
+}
+
+}  // namespace
+
+const char* VerdictMark(const Band& band, uint16_t value) {
+    return OutOfBand(band, value) ? "OUT" : "IN";
+}
+
 int VerdictColour(const Band& band, uint16_t value) {
-    return (value > band.upper || value < band.lower) ? VAL_RED : VAL_DK_GREEN;
+    return OutOfBand(band, value) ? VAL_RED : VAL_DK_GREEN;
 }
 
 bool Rs232ModeIsTwo() {

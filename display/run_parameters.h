@@ -39,6 +39,8 @@ Band IndicatorBand(const RunParameters& p);  // 32-bit, top = positionRange
 Band RollBand(const RunParameters& p);       // 16-bit, top = positionRange - 1
 // Dark green when value lies in the band, red outside.
 int VerdictColour(const Band& band, uint16_t value);
+// The same verdict as a word, so that it is not told by colour alone.
+const char* VerdictMark(const Band& band, uint16_t value);
 
 // RS-232 mode 2 in either layout: STOP also wakes the line with the dummy frame.
 bool Rs232ModeIsTwo();

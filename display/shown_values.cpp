@@ -49,3 +49,7 @@ void ShowTextBgColour(int panel, int control, int colour) {
     if (GetCtrlAttribute(panel, control, ATTR_TEXT_BGCOLOR, &shown) == 0 && shown == colour) return;
     SetCtrlAttribute(panel, control, ATTR_TEXT_BGCOLOR, colour);
 }
+
+void ShowMark(int panel, int control, const char* mark) {
+    SetCtrlAttribute(panel, control, ATTR_MARK_TEXT, std::string(mark));
+}

@@ -7,3 +7,5 @@ void ShowInt(int panel, int control, int value);
 // Compared at the control's precision, since that is all it shows.
 void ShowDouble(int panel, int control, double value);
 void ShowTextBgColour(int panel, int control, int colour);
+// A number indicator's mark (the verdict's word); the indicator redraws only on a change.
+void ShowMark(int panel, int control, const char* mark);

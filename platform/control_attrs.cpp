@@ -314,6 +314,11 @@ int SetCtrlAttribute(int panel, int control, int attribute, const std::string& v
             w->setToolTip(text);
             return 0;
         }
+        if (auto* display = qobject_cast<NumericDisplay*>(w);
+            display && attribute == ATTR_MARK_TEXT) {
+            display->setMark(text);
+            return 0;
+        }
         if (attribute != ATTR_LABEL_TEXT) return UIE_BAD_ATTRIBUTE;
         SetLabel(w, text);
         return 0;
@@ -346,6 +351,11 @@ int GetCtrlAttribute(int panel, int control, int attribute, std::string* value) 
         }
         if (attribute == ATTR_TOOLTIP_TEXT) {
             *value = w->toolTip().toStdString();
+            return 0;
+        }
+        if (auto* display = qobject_cast<NumericDisplay*>(w);
+            display && attribute == ATTR_MARK_TEXT) {
+            *value = display->mark().toStdString();
             return 0;
         }
         if (attribute != ATTR_LABEL_TEXT) return UIE_BAD_ATTRIBUTE;

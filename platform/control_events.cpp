@@ -26,16 +26,6 @@ constexpr const char* kDirtyProperty = "lt_dirty";
 constexpr const char* kReturnProperty = "lt_return";
 constexpr const char* kCommitPendingProperty = "lt_commit_pending";
 
-QWidget* ControlOf(QObject* object) {
-    for (QObject* o = object; o; o = o->parent()) {
-        auto* widget = qobject_cast<QWidget*>(o);
-        if (!widget) return nullptr;
-        if (widget->property(kControlProperty).isValid()) return widget;
-        if (widget->isWindow()) return nullptr;
-    }
-    return nullptr;
-}
-
 double SpinValue(const QAbstractSpinBox* spin) {
     if (auto* box = qobject_cast<const QDoubleSpinBox*>(spin)) return box->value();
     if (auto* box = qobject_cast<const QSpinBox*>(spin)) return box->value();

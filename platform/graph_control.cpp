@@ -184,6 +184,11 @@ bool GraphControl::deletePlot(int handle, bool redraw) {
     return true;
 }
 
+bool GraphControl::plotIsRectangle(int index) const {
+    if (index < 0 || index >= numPlots()) return false;
+    return std::next(plots_.begin(), index)->second.rect != nullptr;
+}
+
 bool GraphControl::plotData(int index, std::vector<double>* x, std::vector<double>* y) const {
     if (index < 0 || index >= numPlots()) return false;
     const Plot& plot = std::next(plots_.begin(), index)->second;

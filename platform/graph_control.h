@@ -32,6 +32,7 @@ class GraphControl : public QCustomPlot {
     int numPlots() const { return static_cast<int>(plots_.size()); }
     // Data of the plot at `index` (creation order, 0-based): points, or a rectangle's corners.
     bool plotData(int index, std::vector<double>* x, std::vector<double>* y) const;
+    bool plotIsRectangle(int index) const;
 
     // axis: VAL_LEFT_YAXIS or VAL_BOTTOM_XAXIS; mode VAL_MANUAL (min..max) or VAL_AUTOSCALE.
     bool setScaling(int axis, int mode, double min, double max);

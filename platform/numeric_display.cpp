@@ -11,6 +11,7 @@ namespace {
 constexpr int kBorder = 1;           // pixels of the outline
 constexpr int kTextMargin = 4;       // pixels between the outline and the text
 constexpr int kOutlineDarker = 150;  // outline colour: the window's, this much darker (%)
+constexpr double kMarkScale = 0.45;  // the mark's size beside the number
 
 }  // namespace
 
@@ -68,6 +69,12 @@ void NumericDisplay::setAlignment(Qt::Alignment alignment) {
     update();
 }
 
+void NumericDisplay::setMark(const QString& mark) {
+    if (mark == mark_) return;
+    mark_ = mark;
+    update();
+}
+
 QString NumericDisplay::text() const {
     QLocale locale = this->locale();
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
@@ -109,4 +116,11 @@ void NumericDisplay::paintEvent(QPaintEvent*) {
     if (alignment_ & Qt::AlignTop) y = area.top();
     if (alignment_ & Qt::AlignBottom) y = area.bottom() + 1 - size.height();
     painter.drawStaticText(QPointF(x, y), shown_);
+    if (!mark_.isEmpty()) {
+        QFont small = font();
+        small.setPointSizeF(std::max(7.0, font().pointSizeF() * kMarkScale));
+        small.setBold(true);
+        painter.setFont(small);
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, mark_);
+    }
 }

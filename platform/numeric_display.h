@@ -30,6 +30,10 @@ class NumericDisplay : public QFrame {
     void setAlignment(Qt::Alignment alignment);
     Qt::Alignment alignment() const { return alignment_; }
 
+    // A short word drawn small at the left (the verdict, so that it is not told by colour alone).
+    void setMark(const QString& mark);
+    QString mark() const { return mark_; }
+
     QString text() const;
     QSize sizeHint() const override;
 
@@ -46,6 +50,7 @@ class NumericDisplay : public QFrame {
     double minimum_ = std::numeric_limits<double>::lowest();
     double maximum_ = std::numeric_limits<double>::max();
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+    QString mark_;
     QStaticText shown_;
     bool textStale_ = true;
 };

@@ -3,12 +3,15 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLayout>
 #include <QSpinBox>
 #include <QUiLoader>
 #include <limits>
 
 #include "platform/callbacks.h"
 #include "platform/graph_control.h"
+#include "platform/graph_export.h"
+#include "platform/graph_legend.h"
 #include "platform/numeric_display.h"
 #include "platform/panel_registry.h"
 #include "platform/ui.h"
@@ -74,12 +77,37 @@ void PrepareControl(QWidget* control) {
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(control)) PrepareSpinBox(spin);
 }
 
+bool InLayout(QLayout* layout, const QWidget* widget) {
+    if (!layout) return false;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget || InLayout(item->layout(), widget)) return true;
+    }
+    return false;
+}
+
+// The loader makes a panel's layout after its free-standing children (the logo, the help
+// boxes), which would leave those under the laid-out controls they are meant to cover.
+void RaiseFreeChildren(QWidget* root) {
+    if (!root->layout()) return;
+    for (QWidget* child : root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!InLayout(root->layout(), child)) child->raise();
+}
+
 }  // namespace
 
 QWidget* BuildPanelWidget(QIODevice* uiFile, QString* error) {
     PanelUiLoader loader;
     QWidget* root = loader.load(uiFile);
     if (!root && error) *error = loader.errorString();
+    if (root) {
+        RaiseFreeChildren(root);
+        // Controls have their places (and sizes) before the panel is first shown; a hidden
+        // group box would lay out its own controls only when shown.
+        if (root->layout()) root->layout()->activate();
+        for (QWidget* child : root->findChildren<QWidget*>())
+            if (child->layout()) child->layout()->activate();
+    }
     return root;
 }
 
@@ -92,8 +120,11 @@ int InstallPanel(QWidget* root, int parentPanel, int resourceId) {
     }
     root->hide();
     const int handle = AddPanel(root, resourceId, parentPanel);
-    for (GraphControl* graph : root->findChildren<GraphControl*>())
+    for (GraphControl* graph : root->findChildren<GraphControl*>()) {
         graph->configureFromProperties();
+        AddGraphLegend(graph);
+        AddGraphExport(graph);
+    }
     for (const auto& [id, widget] : FindPanel(handle)->controls) {
         PrepareControl(widget);
         if (!widget->property("callback").toString().isEmpty()) ConnectControlEvents(widget);
@@ -104,6 +135,7 @@ int InstallPanel(QWidget* root, int parentPanel, int resourceId) {
         root->move(pos);
     } else {
         WatchPanelClose(root);
+        AddWindowExport(root);
     }
     return handle;
 }

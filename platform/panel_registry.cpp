@@ -80,6 +80,16 @@ QWidget* ControlWidget(int panel, int control, int* error) {
     return it->second.data();
 }
 
+QWidget* ControlOf(QObject* object) {
+    for (QObject* o = object; o; o = o->parent()) {
+        auto* widget = qobject_cast<QWidget*>(o);
+        if (!widget || widget->property(kFreeWidgetProperty).toBool()) return nullptr;
+        if (widget->property(kControlProperty).isValid()) return widget;
+        if (widget->isWindow()) return nullptr;
+    }
+    return nullptr;
+}
+
 QRect RectInPanel(const QWidget* widget) {
     const QWidget* root = PanelRootOf(widget);
     QPoint topLeft = widget->pos();

@@ -23,6 +23,8 @@ inline constexpr const char* kPanelProperty = "lt_panel";
 inline constexpr const char* kControlProperty = "lt_control";
 // Set on controls the logic turned into indicators (ATTR_CTRL_MODE): no user input.
 inline constexpr const char* kIndicatorProperty = "lt_indicator";
+// Set on the runtime's own widgets inside a control (a graph's save button): not the control.
+inline constexpr const char* kFreeWidgetProperty = "lt_free";
 
 // Adds a panel built on `root`, resolves the registered control ids of its resource and
 // tags the widgets; returns the new handle.
@@ -43,6 +45,9 @@ int WithControl(int panel, int control, Op op) {
     QWidget* widget = ControlWidget(panel, control, &error);
     return widget ? op(widget) : error;
 }
+
+// The control `object` belongs to (itself or a widget up to its window), or nullptr.
+QWidget* ControlOf(QObject* object);
 
 // Geometry of a control in the coordinates of its panel, and its inverse.
 QRect RectInPanel(const QWidget* widget);

@@ -13,6 +13,7 @@
 #include "platform/panel_registry.h"
 #include "platform/qt_access.h"
 #include "platform/ui.h"
+#include "platform/window_fit.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ int LoadPanel(int parentPanel, const std::string& file, int resourceId) {
 int DisplayPanel(int panel) {
     lt::platform::Panel* p = PanelOrNull(panel);
     if (!p) return UIE_BAD_HANDLE;
+    if (p->root->isWindow() && p->root->isHidden()) lt::platform::FitWindowToScreen(p->root);
     p->root->show();
     if (!p->root->isWindow()) p->root->raise();
     return 0;

@@ -56,6 +56,7 @@ enum CtrlAttribute {
     // stacking and hints
     ATTR_ZPLANE_POSITION,  // int: 0 is in front of every other control of the panel
     ATTR_TOOLTIP_TEXT,     // string shown while the pointer rests on the control
+    ATTR_MARK_TEXT,        // string: a number indicator's short mark (a verdict)
 };
 
 // Trace attributes of a strip chart, and plot attributes.
@@ -164,6 +165,11 @@ int NewTextMsgCtrl(int panel, int top, int left, const std::string& text);
 int DisplayImageFile(int panel, int control, const std::string& path);
 
 int SetWaitCursor(int on);
+
+// Help on hover: `textOf` gives a control's help text ("" for none), shown as its tooltip
+// unless the control has a tooltip of its own. Escape in any panel first asks `dismiss`,
+// which returns non-zero when it closed something (the key then goes no further).
+void InstallHelpHooks(const char* (*textOf)(int panel, int control), int (*dismiss)());
 
 // Event loop.
 int RunUserInterface();

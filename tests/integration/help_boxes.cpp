@@ -2,12 +2,19 @@
 // clicks. Right clicks go through the controls' own callbacks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QPlainTextEdit>
+#include <QTest>
+#include <QToolTip>
+#include <algorithm>
 #include <string>
 
 #include "app/T-VEK-LT-RevazA314.h"
+#include "app/help_texts.h"
 #include "app/subpanels.h"
 #include "link/handshake.h"
+#include "platform/qt_access.h"
 #include "tests/integration/identify_support.h"
 #include "tests/integration/popup_support.h"
 #include "tests/support/app_fixture.h"
@@ -22,6 +29,8 @@ class HelpBoxes : public AppFixture {
         AppFixture::SetUp();
         ShowStartupPanels();
         RefreshHelpBoxes();
+        // The window's layout settles (the state line, the device box) before places count.
+        QApplication::processEvents();
     }
 
     static QPoint BoxPos(int panel, int box) {
@@ -141,10 +150,15 @@ TEST_F(HelpBoxes, HelpBox2IsIndependentOfHelpBox1) {
 }
 
 TEST_F(HelpBoxes, PlacementRules) {
+    // E-END sits low and right in the window: its box stays inside the window's edges.
     const QRect right = Rect(panelMain, MAIN_NEDITEdgeRight);
     RightClick(panelMain, MAIN_NEDITEdgeRight);
+    const QRect box = Rect(panelMain, MAIN_HelpBox1);
+    const int rightmost = PanelWidget(panelMain)->width() - box.width();
+    const int lowest = PanelWidget(panelMain)->height() - box.height();
     EXPECT_EQ(BoxPos(panelMain, MAIN_HelpBox1),
-              QPoint(right.left() - right.width() - 100, right.top() - 20));
+              QPoint(std::min(right.left() - right.width() - 100, rightmost),
+                     std::min(right.top() - 20, lowest)));
 
     const QRect roll = Rect(panelMain, MAIN_RollGraph);
     SetCtrlAttribute(panelMain, MAIN_DataGraph, ATTR_VISIBLE, 1);
@@ -204,3 +218,33 @@ TEST_F(HelpBoxes, PopupHelpComesToTheFront) {
 }
 
 }  // namespace
+
+// The same help shows while the pointer rests on a control, and Escape closes an open box.
+TEST_F(HelpBoxes, HelpShowsOnHoverAndEscapeClosesIt) {
+    InstallHelpOnHover();
+    QWidget* run = CtrlWidget(panelMain, MAIN_BTNRun);
+    QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), run->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(run, &hover);
+    EXPECT_TRUE(QToolTip::text().startsWith("RUN-BUTTON:")) << QToolTip::text().toStdString();
+    QToolTip::hideText();
+
+    RightClick(panelMain, MAIN_BTNRun);
+    RightClick(panelPara1, PARA1_DROPaverage);
+    ASSERT_TRUE(Shown(panelMain, MAIN_HelpBox1));
+    QTest::keyClick(run, Qt::Key_Escape);
+    EXPECT_FALSE(Shown(panelMain, MAIN_HelpBox1));
+    EXPECT_FALSE(Shown(panelMain, MAIN_HelpBox2));
+}
+
+// Near the window's edge a box is moved back inside rather than cut off.
+TEST_F(HelpBoxes, BoxesStayInsideASmallWindow) {
+    PanelWidget(panelMain)->resize(PanelWidget(panelMain)->minimumSizeHint());
+    QApplication::processEvents();
+    for (int control : {MAIN_NEDITEdgeRight, MAIN_LineGraph, MAIN_StatusLine}) {
+        RightClick(panelMain, control);
+        const QRect box = Rect(panelMain, MAIN_HelpBox1);
+        if (!Shown(panelMain, MAIN_HelpBox1)) continue;
+        EXPECT_TRUE(PanelWidget(panelMain)->rect().contains(box)) << control;
+        RightClick(panelMain, control);
+    }
+}

@@ -252,8 +252,8 @@ TEST_F(PanelsLoad, EveryControlIdNamesOneWidgetOfItsKind) {
         QWidget* w = CtrlWidget(Handle(c.resourceId), c.id);
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->objectName(), c.name);
-        // Controls are placed in panel coordinates: they sit directly on the panel.
-        EXPECT_EQ(w->parentWidget(), root);
+        // Controls belong to their panel (directly or inside one of its group boxes).
+        EXPECT_TRUE(root->isAncestorOf(w));
         ASSERT_EQ(KindChecks().count(c.kind), 1u) << "unknown kind";
         EXPECT_TRUE(KindChecks().at(c.kind)(w)) << "widget is a " << w->metaObject()->className();
     }

@@ -1,0 +1,124 @@
+// Keeping what a graph shows: PNG at the screen's pixel ratio, CSV with one row a point,
+// and the way a user gets there (Ctrl+S on the graph, the real save dialog).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include "app/T-VEK-LT-RevazA314.h"
+#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "platform/graph_control.h"
+#include "platform/graph_export.h"
+#include "platform/qt_access.h"
+#include "platform/runtime.h"
+#include "platform/testing.h"
+#include "tests/support/app_fixture.h"
+
+using namespace lt::testing;
+
+namespace {
+
+QStringList Lines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll()).split("\r\n", Qt::SkipEmptyParts);
+}
+
+class GraphExport : public AppFixture {
+  protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        ShowStartupPanels();
+        dir_ = QString::fromStdString(TempDir());
+    }
+    QString Path(const char* name) const { return dir_ + '/' + name; }
+
+    QString dir_;
+};
+
+TEST_F(GraphExport, XyGraphGivesOneRowAPointAndNoRowForMarks) {
+    std::vector<double> x(256), y(256);
+    for (int i = 0; i < 256; ++i) x[i] = 4.0 * i, y[i] = i % 50;
+    PlotXY(panelMain, MAIN_VideoGraph, x.data(), y.data(), 256, VAL_FAT_LINE, VAL_NO_POINT,
+           VAL_SOLID, VAL_RED);
+    PlotXY(panelMain, MAIN_VideoGraph, x.data(), x.data(), 10, VAL_THIN_LINE, VAL_NO_POINT,
+           VAL_SOLID, VAL_DK_GREEN);
+    PlotRectangle(panelMain, MAIN_VideoGraph, 1, 1, 10, 10, VAL_RED, VAL_RED);
+
+    auto* graph = GraphCtrl(panelMain, MAIN_VideoGraph);
+    ASSERT_TRUE(lt::platform::SaveGraphCsv(graph, Path("video.csv")));
+    const QStringList lines = Lines(Path("video.csv"));
+    ASSERT_EQ(lines.size(), 1 + 256 + 10);
+    EXPECT_EQ(lines[0], "plot,CCD line [pixel],intensity [counts]");
+    EXPECT_EQ(lines[1], "1,0,0");
+    EXPECT_EQ(lines[256], "1,1020,5");
+    EXPECT_EQ(lines[257], "2,0,0");
+}
+
+TEST_F(GraphExport, StripChartGivesOneColumnATrace) {
+    const int traces = GraphCtrl(panelMain, MAIN_RollGraph)->numTraces();
+    std::vector<double> values;
+    for (int point = 0; point < 30; ++point)
+        for (int t = 0; t < traces; ++t) values.push_back(point * 10 + t);
+    PlotStripChart(panelMain, MAIN_RollGraph, values.data(), static_cast<int>(values.size()), 0, 0);
+
+    ASSERT_TRUE(lt::platform::SaveGraphCsv(GraphCtrl(panelMain, MAIN_RollGraph), Path("roll.csv")));
+    const QStringList lines = Lines(Path("roll.csv"));
+    ASSERT_EQ(lines.size(), 1 + 30);
+    EXPECT_TRUE(lines[0].startsWith("sample,value [pixel] trace 1,"));
+    EXPECT_EQ(lines[0].count(','), traces);
+    EXPECT_TRUE(lines[30].startsWith("30,290,291"));
+}
+
+TEST_F(GraphExport, PngHasTheGraphsSizeAtThePixelRatio) {
+    auto* graph = GraphCtrl(panelMain, MAIN_LineGraph);
+    ASSERT_TRUE(lt::platform::SaveGraphPng(graph, Path("line.png")));
+    const QImage image(Path("line.png"));
+    EXPECT_EQ(image.size(), graph->size() * graph->devicePixelRatioF());
+
+    ASSERT_TRUE(lt::platform::SaveWindowPng(PanelWidget(panelMain), Path("window.png")));
+    EXPECT_EQ(QImage(Path("window.png")).size(),
+              PanelWidget(panelMain)->size() * PanelWidget(panelMain)->devicePixelRatioF());
+}
+
+TEST_F(GraphExport, DefaultNamesCarryTheGraphAndTheTime) {
+    const QString name = QFileInfo(lt::platform::DefaultExportPath("RollGraph", "png")).fileName();
+    EXPECT_TRUE(QRegularExpression("^RollGraph_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.png$")
+                    .match(name)
+                    .hasMatch())
+        << name.toStdString();
+}
+
+// Ctrl+S on the focused graph opens Qt's own save dialog; a name typed there is saved.
+TEST_F(GraphExport, CtrlSOnAGraphSavesThroughTheDialog) {
+    ScriptPopups(false);
+    auto* graph = GraphCtrl(panelMain, MAIN_LineGraph);
+    QApplication::setActiveWindow(PanelWidget(panelMain));
+    graph->setFocus();
+    const QString target = Path("typed.csv");
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText(target);
+        QTest::keyClick(name, Qt::Key_Return);
+        answered = true;
+    });
+    QTest::keySequence(graph, QKeySequence::Save);
+    ScriptPopups(true);
+    EXPECT_TRUE(answered);
+    const QStringList lines = Lines(target);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines[0], "plot,CCD line [pixel],y");
+}
+
+}  // namespace
