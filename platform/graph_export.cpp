@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "platform/corner_pin.h"
 #include "platform/default_folders.h"
 #include "platform/graph_control.h"
 #include "platform/panel_registry.h"
@@ -106,29 +107,19 @@ void ExportWindow(QWidget* window) {
 }
 
 // A button over the graph's top right corner; not part of the graph as a control.
-class SaveButton : public QToolButton {
-  public:
-    explicit SaveButton(GraphControl* graph) : QToolButton(graph), graph_(graph) {
-        setProperty(kFreeWidgetProperty, true);
-        setAutoRaise(true);
-        setFocusPolicy(Qt::NoFocus);
-        setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-        setToolTip(QStringLiteral("Save this graph as a PNG picture or its data as CSV (Ctrl+S)"));
-        resize(kButtonSize, kButtonSize);
-        graph->installEventFilter(this);
-        connect(this, &QToolButton::clicked, this, [graph] { ExportGraph(graph); });
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == graph_ && event->type() == QEvent::Resize)
-            move(graph_->width() - width() - kButtonInset, kButtonInset);
-        return false;
-    }
-
-  private:
-    GraphControl* graph_;
-};
+QToolButton* MakeSaveButton(GraphControl* graph) {
+    auto* button = new QToolButton(graph);
+    button->setProperty(kFreeWidgetProperty, true);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(button->style()->standardIcon(QStyle::SP_DialogSaveButton));
+    button->setToolTip(
+        QStringLiteral("Save this graph as a PNG picture or its data as CSV (Ctrl+S)"));
+    button->resize(kButtonSize, kButtonSize);
+    new CornerPin(button, kButtonInset, kButtonInset);
+    QObject::connect(button, &QToolButton::clicked, graph, [graph] { ExportGraph(graph); });
+    return button;
+}
 
 }  // namespace
 
@@ -162,7 +153,7 @@ QString DefaultExportPath(const QString& name, const QString& suffix) {
 }
 
 void AddGraphExport(GraphControl* graph) {
-    new SaveButton(graph);
+    MakeSaveButton(graph);
     graph->setFocusPolicy(Qt::StrongFocus);
     auto* save = new QShortcut(QKeySequence::Save, graph);
     save->setContext(Qt::WidgetShortcut);

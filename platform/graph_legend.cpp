@@ -1,8 +1,8 @@
 #include "platform/graph_legend.h"
 
-#include <QEvent>
 #include <QLabel>
 
+#include "platform/corner_pin.h"
 #include "platform/graph_control.h"
 
 namespace lt::platform {
@@ -29,34 +29,22 @@ QString EntryHtml(const QString& entry) {
         .arg(colour, sample, words.join(' ').toHtmlEscaped());
 }
 
-// Keeps the legend in the top right corner of the plot area.
-class Legend : public QLabel {
-  public:
-    Legend(GraphControl* graph, const QString& html) : QLabel(graph), graph_(graph) {
-        setTextFormat(Qt::RichText);
-        setText(html);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAutoFillBackground(true);
-        setStyleSheet(
-            QStringLiteral("QLabel { background-color: rgba(255, 255, 255, 210); color: #202020;"
-                           " border: 1px solid #b0b0b0; padding: 1px 4px; }"));
-        QFont small = font();
-        small.setPointSizeF(small.pointSizeF() * 0.9);
-        setFont(small);
-        adjustSize();
-        graph->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == graph_ && event->type() == QEvent::Resize)
-            move(graph_->width() - width() - kRightRoom, kInset);
-        return false;
-    }
-
-  private:
-    GraphControl* graph_;
-};
+QLabel* MakeLegend(GraphControl* graph, const QString& html) {
+    auto* legend = new QLabel(graph);
+    legend->setTextFormat(Qt::RichText);
+    legend->setText(html);
+    legend->setAttribute(Qt::WA_TransparentForMouseEvents);
+    legend->setAutoFillBackground(true);
+    legend->setStyleSheet(
+        QStringLiteral("QLabel { background-color: rgba(255, 255, 255, 210); color: #202020;"
+                       " border: 1px solid #b0b0b0; padding: 1px 4px; }"));
+    QFont small = legend->font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    legend->setFont(small);
+    legend->adjustSize();
+    new CornerPin(legend, kRightRoom, kInset);
+    return legend;
+}
 
 }  // namespace
 
@@ -68,7 +56,7 @@ void AddGraphLegend(GraphControl* graph) {
         const QString html = EntryHtml(entry);
         if (!html.isEmpty()) entries << html;
     }
-    if (!entries.isEmpty()) new Legend(graph, entries.join(QStringLiteral("&nbsp;&nbsp;&nbsp;")));
+    if (!entries.isEmpty()) MakeLegend(graph, entries.join(QStringLiteral("&nbsp;&nbsp;&nbsp;")));
 }
 
 }  // namespace lt::platform

@@ -41,7 +41,12 @@ const char* const kSamplingTexts[] = {
     "DATA-RECORDING NOT POSSIBLE!",
 };
 
-void ShowFinalDisplay(int32_t code) {
+// A recording that ended early says how much of it is in the file.
+std::string RowsKept(int rows) {
+    return " " + std::to_string(rows) + (rows == 1 ? " row" : " rows") + " in the data-file.";
+}
+
+void ShowFinalDisplay(int32_t code, int rows) {
     if (code == kRecordPortLost) {
         SetRecorderStatusLook(VAL_RED, kLeaveAsIs, kLeaveAsIs);
         SetRecorderStatus("DATA-REC. ERROR - PORT LOST!");
@@ -52,7 +57,8 @@ void ShowFinalDisplay(int32_t code) {
         if (d.code != code) continue;
         SetRecorderStatusLook(d.background, d.textColour, d.bold);
         SetRecorderStatus(d.boxText);
-        SetStatus(d.statusText);
+        const bool early = code == kRecordStopped || code == kRecordTimeout;
+        SetStatus(d.statusText + (early ? RowsKept(rows) : std::string()));
     }
 }
 
@@ -144,7 +150,8 @@ void RecordSample(int* samples) {
     FlushOutQ(comPort);
 }
 
-void RunRecording(int mode) {
+// Returns the rows recorded.
+int RunRecording(int mode) {
     double increment = kStreamIncrement;
     int count = kMaxRecordSamples;
     if (mode == 0) {
@@ -181,6 +188,7 @@ void RunRecording(int mode) {
     recorderFramesWanted = false;
     // The rows so far stay; the reason is the port, not the stop button.
     if (!portLostText.empty()) stopRequest = kRecordPortLost;
+    return samples;
 }
 
 void EndRecording() {
@@ -214,13 +222,13 @@ int CC_CBTNStartRecord(int /*panel*/, int /*control*/, int event) {
         // No half-started recording: no file, no loop.
         DeleteFile(recordFilePath);
         SetRecordingButtonsDimmed(0);
-        ShowFinalDisplay(kRecordWriteError);
+        ShowFinalDisplay(kRecordWriteError, 0);
         return 0;
     }
     FlushInQ(comPort);
     FlushOutQ(comPort);
-    RunRecording(mode);
+    const int rows = RunRecording(mode);
     EndRecording();
-    ShowFinalDisplay(stopRequest);
+    ShowFinalDisplay(stopRequest, rows);
     return 0;
 }

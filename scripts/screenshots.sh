@@ -1,19 +1,14 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots of the main window on the simulated sensor: RUN and
 # VIDEO on a 1366x768 laptop screen, and RUN at twice the scale, into docs/.
-# Usage: scripts/screenshots.sh [build-dir]   (needs xvfb, xdotool and imagemagick)
+# Usage: scripts/screenshots.sh [build-dir]   (installs xvfb, xdotool and imagemagick)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 out=docs/screenshots
 mkdir -p "$out"
 
-missing=()
-for tool in Xvfb xdotool import; do command -v "$tool" >/dev/null || missing+=("$tool"); done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Missing: ${missing[*]} (apt-get install xvfb xdotool imagemagick)" >&2
-  exit 1
-fi
+scripts/install-packages.sh xvfb xdotool imagemagick
 
 # shot NAME SCALE BUTTON_X BUTTON_Y: starts the program on its own X server, presses the
 # button at (x, y) of the window (none when x is 0), waits for a few cycles, saves the window.

@@ -8,17 +8,7 @@ build_dir=${1:-build}
 packages=(cmake make g++ qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-tools-dev
   libqcustomplot-dev libgtest-dev libgmock-dev xvfb xauth python3 python3-pandas)
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo_cmd apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+scripts/install-packages.sh "${packages[@]}"
 
 # LT_CMAKE_ARGS: extra configure options (the CI turns warnings into errors).
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${LT_CMAKE_ARGS:-}

@@ -181,7 +181,7 @@ TEST_F(Recording, Mode1RecordsTheTriggeredFramesWithItsOwnHeaderValues) {
     EXPECT_EQ(stopRequest, kRecordStopped);
     EXPECT_EQ(RecorderStatus(), "DATA-RECORDER STOPPED!");
     EXPECT_EQ(Attr(panelRecorder, RECORDER_RecorderStatusBox, ATTR_TEXT_BGCOLOR), 0xFF0000);
-    EXPECT_EQ(StatusLine(), "Data-Recorder stopped!");
+    EXPECT_EQ(StatusLine(), "Data-Recorder stopped! 12 rows in the data-file.");
 }
 
 // Modes 2 and 3 run on the sensor's frames too, but their header keeps the settings;
@@ -241,7 +241,7 @@ TEST_F(Recording, ASilentSensorEndsWithTheTimeOutAndKeepsTheRows) {
     EXPECT_EQ(stopRequest, kRecordTimeout);
     EXPECT_EQ(RecorderStatus(), "DATA-REC. ERROR - TIMEOUT!");
     EXPECT_EQ(Attr(panelRecorder, RECORDER_RecorderStatusBox, ATTR_TEXT_BGCOLOR), 0xFF0000);
-    EXPECT_EQ(StatusLine(), "Data-Recorder error - rs232 timeout!");
+    EXPECT_EQ(StatusLine(), "Data-Recorder error - rs232 timeout! 4 rows in the data-file.");
     EXPECT_EQ(Attr(panelRecorder, RECORDER_CBTNStartRecord, ATTR_DIMMED), 0);
 }
 
