@@ -49,10 +49,10 @@ QLabel* MakeLegend(GraphControl* graph, const QString& html) {
 }  // namespace
 
 void AddGraphLegend(GraphControl* graph) {
-    const QString spec = graph->property("legend").toString();
-    if (spec.isEmpty()) return;
+    const QString legend = graph->property("legend").toString();
+    if (legend.isEmpty()) return;
     QStringList entries;
-    for (const QString& entry : spec.split(';', Qt::SkipEmptyParts)) {
+    for (const QString& entry : legend.split(';', Qt::SkipEmptyParts)) {
         const QString html = EntryHtml(entry);
         if (!html.isEmpty()) entries << html;
     }
