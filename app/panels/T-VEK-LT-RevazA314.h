@@ -23,44 +23,44 @@ enum { CALIB = 1, CONNECT = 2, MAIN = 3, PARA1 = 4, PARA2 = 5, RECORDER = 6 };
 
 inline constexpr const char* kPanelResourceFile = "T-VEK-LT-RevazA314.uir";
 
-#define LT_MAIN_CONTROLS(X)                \
-    X(MAIN, Banner, Label)                 \
-    X(MAIN, LogoPicture, Picture)          \
-    X(MAIN, TOGGBTN_Para1, Toggle)         \
-    X(MAIN, TOGGBTN_Para2, Toggle)         \
-    X(MAIN, TOGGBTN_Recorder, Toggle)      \
-    X(MAIN, TOGGBTN_Calib, Toggle)         \
-    X(MAIN, BTNRun, Button)                \
-    X(MAIN, BTNStop, Button)               \
-    X(MAIN, BTNVideo, Button)              \
-    X(MAIN, BTNData, Button)               \
-    X(MAIN, ZoomToggle, Toggle)            \
-    X(MAIN, ValueIndicator, Indicator)     \
-    X(MAIN, ValueMmIndicator, Indicator)   \
-    X(MAIN, LeftEdgeIndicator, Indicator)  \
-    X(MAIN, RightEdgeIndicator, Indicator) \
-    X(MAIN, AnalogIndicator, Indicator)    \
-    X(MAIN, MaxIndicator, Indicator)       \
-    X(MAIN, MinIndicator, Indicator)       \
-    X(MAIN, TolUpMmIndicator, Indicator)   \
-    X(MAIN, TolLoMmIndicator, Indicator)   \
-    X(MAIN, ButtonReset, Button)           \
-    X(MAIN, RollGraph, StripChart)         \
-    X(MAIN, VideoGraph, Graph)             \
-    X(MAIN, DataGraph, Graph)              \
-    X(MAIN, LineGraph, Graph)              \
-    X(MAIN, BTNSend, Button)               \
-    X(MAIN, BTNGet, Button)                \
-    X(MAIN, RBTRam, Radio)                 \
-    X(MAIN, RBTEeprom, Radio)              \
-    X(MAIN, RBTFile, Radio)                \
-    X(MAIN, TOGGBTNConnect, Toggle)        \
-    X(MAIN, PortIndicator, Indicator)      \
-    X(MAIN, NEDITEdgeLeft, Numeric)        \
-    X(MAIN, NEDITEdgeRight, Numeric)       \
-    X(MAIN, StatusLine, Indicator)         \
-    X(MAIN, HelpBox1, TextBox)             \
-    X(MAIN, HelpBox2, TextBox)             \
+#define LT_MAIN_CONTROLS(X)                 \
+    X(MAIN, Banner, Label)                  \
+    X(MAIN, LogoPicture, Picture)           \
+    X(MAIN, TOGGBTN_Para1, Toggle)          \
+    X(MAIN, TOGGBTN_Para2, Toggle)          \
+    X(MAIN, TOGGBTN_Recorder, Toggle)       \
+    X(MAIN, TOGGBTN_Calib, Toggle)          \
+    X(MAIN, BTNRun, Button)                 \
+    X(MAIN, BTNStop, Button)                \
+    X(MAIN, BTNVideo, Button)               \
+    X(MAIN, BTNData, Button)                \
+    X(MAIN, ZoomToggle, Toggle)             \
+    X(MAIN, ValueIndicator, Indicator)      \
+    X(MAIN, ValueMmIndicator, Indicator)    \
+    X(MAIN, LeftEdgeIndicator, Indicator)   \
+    X(MAIN, RightEdgeIndicator, Indicator)  \
+    X(MAIN, AnalogIndicator, Indicator)     \
+    X(MAIN, MaxIndicator, Indicator)        \
+    X(MAIN, MinIndicator, Indicator)        \
+    X(MAIN, TolUpMmIndicator, Indicator)    \
+    X(MAIN, TolLoMmIndicator, Indicator)    \
+    X(MAIN, ButtonReset, Button)            \
+    X(MAIN, RollGraph, StripChart)          \
+    X(MAIN, VideoGraph, Graph)              \
+    X(MAIN, DataGraph, Graph)               \
+    X(MAIN, LineGraph, Graph)               \
+    X(MAIN, BTNSend, Button)                \
+    X(MAIN, BTNGet, Button)                 \
+    X(MAIN, RBTRam, Radio)                  \
+    X(MAIN, RBTEeprom, Radio)               \
+    X(MAIN, RBTFile, Radio)                 \
+    X(MAIN, TOGGBTNConnect, Toggle)         \
+    X(MAIN, PortIndicator, Indicator)       \
+    X(MAIN, NEDITEdgeLeft, Numeric)         \
+    X(MAIN, NEDITEdgeRight, Numeric)        \
+    X(MAIN, StatusLine, Indicator)          \
+    X(MAIN, HelpBox1, TextBox)              \
+    X(MAIN, HelpBox2, TextBox)              \
     X(MAIN, PortDeviceIndicator, Indicator) \
     X(MAIN, ConnectionState, Label)
 
