@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QSaveFile>
 #include <QShortcut>
 #include <QStyle>
@@ -112,7 +113,11 @@ QToolButton* MakeSaveButton(GraphControl* graph) {
     button->setProperty(kFreeWidgetProperty, true);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(button->style()->standardIcon(QStyle::SP_DialogSaveButton));
+    // Looked up once: every graph of every panel has the button. Kept to the end, never
+    // destroyed after the application object.
+    static const QIcon* const icon =
+        new QIcon(button->style()->standardIcon(QStyle::SP_DialogSaveButton));
+    button->setIcon(*icon);
     button->setToolTip(
         QStringLiteral("Save this graph as a PNG picture or its data as CSV (Ctrl+S)"));
     button->resize(kButtonSize, kButtonSize);

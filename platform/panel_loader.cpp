@@ -2,6 +2,7 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QLayout>
 #include <QSpinBox>
@@ -23,10 +24,6 @@ namespace {
 // A plain loader silently gives a bare QWidget for the runtime's own widget classes.
 class PanelUiLoader : public QUiLoader {
   public:
-    // The panels use Qt's own widgets and the two above: loading Designer's widget
-    // plugins (Qt Quick among them) would only slow start-up down.
-    PanelUiLoader() { clearPluginPaths(); }
-
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
         if (className == QLatin1String("GraphControl")) {
             auto* graph = new GraphControl(parent);
@@ -94,11 +91,27 @@ void RaiseFreeChildren(QWidget* root) {
         if (!InLayout(root->layout(), child)) child->raise();
 }
 
+// The panels use Qt's own widgets and the two above. A loader scans and loads Designer's
+// widget plugins (Qt Quick among them) as it is made, which would only slow start-up down:
+// the one loader is made while no plugin folder is known.
+PanelUiLoader& Loader() {
+    static PanelUiLoader* const loader = [] {
+        const QStringList folders = QCoreApplication::libraryPaths();
+        QCoreApplication::setLibraryPaths({});
+        auto* made = new PanelUiLoader;
+        QCoreApplication::setLibraryPaths(folders);
+        return made;
+    }();
+    return *loader;
+}
+
 }  // namespace
 
-QWidget* BuildPanelWidget(QIODevice* uiFile, QString* error) {
-    PanelUiLoader loader;
-    QWidget* root = loader.load(uiFile);
+QWidget* BuildPanelWidget(QIODevice* uiFile, QString* error, QWidget* parent) {
+    PanelUiLoader& loader = Loader();
+    // Built in its place: moving a finished tree under a parent resolves the fonts and
+    // palettes of all its controls once more.
+    QWidget* root = loader.load(uiFile, parent);
     if (!root && error) *error = loader.errorString();
     if (root) {
         RaiseFreeChildren(root);
@@ -129,7 +142,7 @@ int InstallPanel(QWidget* root, int parentPanel, int resourceId) {
         PrepareControl(widget);
         if (!widget->property("callback").toString().isEmpty()) ConnectControlEvents(widget);
     }
-    if (parentRoot) {
+    if (parentRoot && root->parentWidget() != parentRoot) {
         const QPoint pos = root->pos();
         root->setParent(parentRoot);
         root->move(pos);

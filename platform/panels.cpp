@@ -63,7 +63,8 @@ void SetResourceDir(const std::string& dir) {
 int LoadPanelFromUiFile(int parentPanel, const QString& uiPath, int resourceId) {
     QFile file(uiPath);
     if (!file.open(QIODevice::ReadOnly)) return UIE_RESOURCE_FILE;
-    QWidget* root = lt::platform::BuildPanelWidget(&file, nullptr);
+    const lt::platform::Panel* parent = PanelOrNull(parentPanel);
+    QWidget* root = lt::platform::BuildPanelWidget(&file, nullptr, parent ? parent->root : nullptr);
     if (!root) return UIE_RESOURCE_FILE;
     const QVariant id = root->property("resourceId");
     if (id.isValid() && id.toInt() != resourceId) {
