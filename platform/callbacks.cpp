@@ -2,8 +2,12 @@
 #include "platform/callbacks.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
+#include <algorithm>
+#include <deque>
 #include <map>
+#include <vector>
 
 #include "platform/panel_registry.h"
 #include "platform/ui.h"
@@ -16,6 +20,25 @@ std::map<std::string, CtrlCallbackPtr>& Table() {
 }
 
 int depth = 0;
+
+struct HeldEvent {
+    const QWidget* control;
+    int event;
+};
+// Controls whose callback is running, and the events that wait for them.
+std::vector<const QWidget*> running;
+std::vector<HeldEvent> held;
+
+void TakeHeldEvents(const QWidget* control, std::deque<HeldEvent>* into) {
+    for (auto it = held.begin(); it != held.end();) {
+        if (it->control != control) {
+            ++it;
+            continue;
+        }
+        into->push_back(*it);
+        it = held.erase(it);
+    }
+}
 
 void Call(CtrlCallbackPtr fn, int panel, int control, int event) {
     ++depth;
@@ -59,11 +82,30 @@ CtrlCallbackPtr FindCallback(const std::string& name) {
 
 namespace lt::platform {
 
+// An event for a control whose callback has not returned yet (the commit of a quick
+// click while its mouse-down still waits on the line) runs once that callback is done, not
+// nested inside its wait: the operation it starts ends last, and so does its status.
 void DeliverControlEvent(QWidget* control, int event) {
-    const CtrlCallbackPtr fn = CallbackOf(control);
-    if (!fn) return;
-    Call(fn, control->property(kPanelProperty).toInt(), control->property(kControlProperty).toInt(),
-         event);
+    if (!CallbackOf(control)) return;
+    if (std::find(running.begin(), running.end(), control) != running.end()) {
+        // One held event of a kind is enough: the callback reads the control's value when
+        // it runs (a slider dragged during a send gives one more send, not fifty).
+        const auto same = [&](const HeldEvent& e) {
+            return e.control == control && e.event == event;
+        };
+        if (std::none_of(held.begin(), held.end(), same)) held.push_back({control, event});
+        return;
+    }
+    running.push_back(control);
+    const QPointer<QWidget> alive(control);
+    for (std::deque<HeldEvent> mine{{control, event}}; !mine.empty(); mine.pop_front()) {
+        const CtrlCallbackPtr fn = alive ? CallbackOf(control) : nullptr;
+        if (fn)
+            Call(fn, control->property(kPanelProperty).toInt(),
+                 control->property(kControlProperty).toInt(), mine.front().event);
+        TakeHeldEvents(control, &mine);
+    }
+    running.erase(std::find(running.begin(), running.end(), control));
 }
 
 void DeliverPanelEvent(int panel, int event) {

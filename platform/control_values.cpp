@@ -51,18 +51,21 @@ bool IsRing(const QWidget* w) {
 }
 
 // Text of text-like controls; false for any other kind.
+// The same text again changes nothing: no new layout, no repaint, the cursor stays (a
+// recording's state box is set a hundred times a second).
 bool SetText(QWidget* w, const QString& text) {
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        edit->setText(text);
+        if (edit->text() != text) edit->setText(text);
     } else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable()) {
-        combo->setEditText(text);
+        if (combo->currentText() != text) combo->setEditText(text);
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        if (label->text() == text) return true;
         label->setText(text);
         lt::platform::FitTextIfAsked(label);
     } else if (auto* box = qobject_cast<QPlainTextEdit*>(w)) {
-        box->setPlainText(text);
+        if (box->toPlainText() != text) box->setPlainText(text);
     } else if (auto* box = qobject_cast<QTextEdit*>(w)) {
-        box->setPlainText(text);
+        if (box->toPlainText() != text) box->setPlainText(text);
     } else {
         return false;
     }

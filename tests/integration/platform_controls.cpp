@@ -113,6 +113,36 @@ TEST_F(PlatformControls, RightClickNeverOpensAContextMenu) {
     EXPECT_EQ(Taken(GRAPH), (std::vector<int>{EVENT_LEFT_CLICK}));
 }
 
+// A quick click: the release comes while the mouse-down's callback still waits on the
+// line. Its commit runs once that callback has returned; another control's events (the
+// stop button) still run at once.
+int QuickClickCallback(int panel, int control, int event) {
+    RecordedEvents().push_back({panel, control, event});
+    if (control == BTN && event == EVENT_LEFT_CLICK) {
+        QWidget* button = CtrlWidget(panel, BTN);
+        QTest::mouseRelease(button, Qt::LeftButton);
+        QTest::mouseClick(CtrlWidget(panel, TOG), Qt::LeftButton, {}, QPoint(8, 12));
+        RecordedEvents().push_back({panel, control, -1});  // the mouse-down is done
+    }
+    return 0;
+}
+
+TEST_F(PlatformControls, AnEventForARunningCallbackWaitsUntilItHasReturned) {
+    RegisterCallback("CC_TestCtrl", QuickClickCallback);
+    QTest::mousePress(W(BTN), Qt::LeftButton);
+    RegisterCallback("CC_TestCtrl", [](int p, int c, int e) {
+        RecordedEvents().push_back({p, c, e});
+        return 0;
+    });
+    const std::vector<RecordedEvent> expected{{panel, BTN, EVENT_LEFT_CLICK},
+                                              {panel, TOG, EVENT_LEFT_CLICK},
+                                              {panel, TOG, EVENT_COMMIT},
+                                              {panel, BTN, -1},
+                                              {panel, BTN, EVENT_COMMIT}};
+    EXPECT_EQ(RecordedEvents(), expected);
+    RecordedEvents().clear();
+}
+
 TEST_F(PlatformControls, RingsGiveItemValues) {
     W(RING)->setFocus();
     QTest::keyClick(W(RING), Qt::Key_Down);
