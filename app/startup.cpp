@@ -39,29 +39,6 @@ const PanelSlot kPanelOrder[] = {
     {&panelRecorder, 1, RECORDER}, {&panelCalib, 1, CALIB}, {&panelConnect, 1, CONNECT},
 };
 
-void InitLinkState() {
-    commType = 0;
-    comPort = 1;
-    baudIndex = 1;
-    savedComPort = 1;
-    savedBaudIndex = 1;
-    tcpConnected = 0;
-    headerWord = 0x0055;
-    commandWord = 1;
-    argumentWord = 0;
-    transferTarget = 1;
-    replyFlag = 0;
-    frameReceived = 0;
-    stopRequest = 1;
-    positionRange = 4096;
-    firstPosition = 1;
-    lastPosition = 1024;
-    dataAxisTop = 2048;
-    modelCode = 37;
-    videoFullScale = 255;
-    sensorClass = 0;
-}
-
 void InitLineGraph() {
     const auto& p0 = parameterSet.std0;
     DeleteGraphPlot(panelMain, MAIN_LineGraph, -1, VAL_IMMEDIATE_DRAW);
@@ -85,7 +62,7 @@ bool LoadAllPanels() {
 
 void InitGlobals() {
     SetParameterDefaults();
-    InitLinkState();
+    ResetLinkState();
     linkClosing = false;
     ResetLinkControlsState();
     versionText = "Version 3.14";

@@ -24,8 +24,6 @@ constexpr double kMaxSettleTime = 0.100;
 // The next request carries the current PARA0.
 void SendMeasurementRequest() {
     PackParameterBlock(0);
-    commandWord = CMD_MEASUREMENT;
-    argumentWord = 0;
     BuildCommandFrame(CMD_MEASUREMENT, 0, std::span<const uint16_t>(replyWords, kPayloadWordCount));
     replyFlag = REPLY_NONE;
     ComWrt(comPort, txFrame, kFrameSize);

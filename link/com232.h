@@ -62,9 +62,6 @@ void RemoveReceiveHandler(int32_t port);
 void ShowStatus(bool alsoPopup = false);
 void SetStatus(const std::string& text, bool alsoPopup = false);
 
-// Exchange pattern: waits (processing events) until replyFlag equals `awaited` or
-// kReplyTimeout seconds have passed since `startTime`. True when the reply came.
-bool WaitForReply(int32_t awaited, double startTime);
 // Before a raw read: drops stale input but keeps a frame the sensor has begun to send on
 // its own, so that its rest is not mistaken for the answer.
 void DropStaleInput(int32_t port);

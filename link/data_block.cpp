@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "link/com232.h"
+#include "link/exchange.h"
 #include "platform/runtime.h"
 
 uint16_t dataBlockBuffer[kDataBufferWords];
@@ -31,18 +32,14 @@ int32_t ReadDataBlock(uint16_t offset, uint16_t source) {
     // A block past word 192 would run off the end of the buffer.
     if (offset > kLastBlockOffset) return 0;
 
-    commandWord = CMD_READ_BLOCK;
-    argumentWord = offset;
-    DropStaleInput(comPort);
     const uint16_t payload[kPayloadWordCount] = {source};
-    BuildCommandFrame(CMD_READ_BLOCK, offset, payload);
-    ComWrt(comPort, txFrame, kFrameSize);
-    SetStatus(WaitingText(offset));
-
     bool timedOut = false;
-    int waiting = WaitForRawAnswer(comPort, kDataBlockBytes, &timedOut);
-    waiting = std::min(waiting, kLinkBufferSize);
-    const int read = waiting > 0 ? std::max(ComRd(comPort, rxBuffer, waiting), 0) : 0;
+    const int read = ExchangeRaw({.command = CMD_READ_BLOCK,
+                                  .argument = offset,
+                                  .payload = payload,
+                                  .sendingText = WaitingText(offset),
+                                  .answerBytes = kDataBlockBytes},
+                                 rxBuffer, kLinkBufferSize, &timedOut);
 
     int32_t result = 0;
     if (read == kDataBlockBytes) {

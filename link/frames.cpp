@@ -4,12 +4,11 @@
 
 #include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/com232.h"
+#include "link/exchange.h"
 #include "params/parameter_set.h"
 #include "platform/runtime.h"
 
 int SendDummyFrame(int32_t port) {
-    commandWord = CMD_DUMMY;
-    argumentWord = 0;
     std::memset(txFrame, 0, sizeof txFrame);
     std::fill(std::begin(replyWords), std::end(replyWords), 0);
     BuildCommandFrame(CMD_DUMMY, 0, replyWords);
@@ -25,24 +24,14 @@ int SendDummyFrame(int32_t port) {
 }
 
 int EchoCheck(int32_t port) {
-    commandWord = CMD_ECHO;
-    argumentWord = 0;
     PackParameterBlock(0);
-    BuildCommandFrame(CMD_ECHO, 0, replyWords);
-    FlushOutQ(port);
-    FlushInQ(port);
-    ComWrt(port, txFrame, kFrameSize);
-    const double start = Timer();
-    replyFlag = REPLY_NONE;
-    int result = 0;
-    while (replyFlag == REPLY_NONE) {
-        if (Timer() - start > kReplyTimeout) {
-            statusText = "Timeout-RS-232...";
-            ShowStatus(true);
-            return -1;
-        }
-        ProcessSystemEvents();
+    if (!ExchangeCommand(
+            {.command = CMD_ECHO, .payload = replyWords, .awaited = kAnyReply, .port = port})) {
+        statusText = "Timeout-RS-232...";
+        ShowStatus(true);
+        return -1;
     }
+    int result = 0;
     if (replyFlag == REPLY_ORDINARY) {
         const uint16_t a = FrameWordAt(rxBuffer, 0);
         const uint16_t b = FrameWordAt(rxBuffer, 2);
@@ -60,22 +49,14 @@ int EchoCheck(int32_t port) {
 }
 
 int LineCheck() {
-    FlushInQ(comPort);
-    FlushOutQ(comPort);
-    commandWord = CMD_MEASUREMENT;
-    argumentWord = 0;
-    BuildCommandFrame(CMD_MEASUREMENT, 0, replyWords);
     frameReceived = 0;
-    replyFlag = REPLY_NONE;
-    if (ComWrt(comPort, txFrame, kFrameSize) == kFrameSize) SetStatus("Line Ok!");
-    const double start = Timer();
-    for (;;) {
-        ProcessSystemEvents();
-        if (replyFlag == REPLY_MEASUREMENT) return REPLY_MEASUREMENT;
-        if (Timer() - start > kReplyTimeout) {
-            SetStatus("Timeout RS232-Line!");
-            stopRequest = 1;
-            return 0;
-        }
-    }
+    if (ExchangeCommand({.command = CMD_MEASUREMENT,
+                         .payload = replyWords,
+                         .sendingText = "Line Ok!",
+                         .textWhenWritten = true,
+                         .awaited = REPLY_MEASUREMENT}))
+        return REPLY_MEASUREMENT;
+    SetStatus("Timeout RS232-Line!");
+    stopRequest = 1;
+    return 0;
 }

@@ -8,6 +8,7 @@
 #include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/com232.h"
 #include "link/connection_state.h"
+#include "link/exchange.h"
 #include "link/parameter_frames.h"
 #include "link/popup.h"
 #include "platform/runtime.h"
@@ -103,20 +104,15 @@ int ConnectAndIdentify(int32_t port) {
 
 int32_t ReadFirmwareInfo() {
     RemoveReceiveHandler(comPort);
-    DropStaleInput(comPort);
-    commandWord = CMD_FIRMWARE_INFO;
-    argumentWord = 0;
-    BuildCommandFrame(CMD_FIRMWARE_INFO, 0, replyWords);
-    ComWrt(comPort, txFrame, kFrameSize);
-    SetStatus("Waiting for firmware info ...", true);
-
     bool timedOut = false;
-    const int waiting = WaitForRawAnswer(comPort, kFirmwareTextBytes, &timedOut);
-    if (timedOut) statusText = "Timeout - reading firmware info!";
-
     // Everything waiting is read; only what this read brought counts as text.
-    const int read =
-        waiting > 0 ? std::max(ComRd(comPort, rxBuffer, std::min(waiting, kLinkBufferSize)), 0) : 0;
+    const int read = ExchangeRaw({.command = CMD_FIRMWARE_INFO,
+                                  .payload = replyWords,
+                                  .sendingText = "Waiting for firmware info ...",
+                                  .textInPopup = true,
+                                  .answerBytes = kFirmwareTextBytes},
+                                 rxBuffer, kLinkBufferSize, &timedOut);
+    if (timedOut) statusText = "Timeout - reading firmware info!";
     const auto* text = reinterpret_cast<const char*>(rxBuffer);
     const char* end = text + std::min(read, kFirmwareTextBytes);
     firmwareText.assign(text, std::find(text, end, '\0'));
@@ -126,5 +122,5 @@ int32_t ReadFirmwareInfo() {
     FlushInQ(comPort);
     FlushOutQ(comPort);
     replyFlag = REPLY_NONE;
-    return waiting;
+    return read;
 }

@@ -8,6 +8,7 @@
 #include "display/display_tables.h"
 #include "link/catalogue.h"
 #include "link/com232.h"
+#include "link/exchange.h"
 #include "link/handshake.h"
 #include "platform/runtime.h"
 
@@ -112,21 +113,9 @@ int VideoAxisStep(uint16_t range) {
 }
 
 int32_t ReadHardwareInfo() {
-    commandWord = CMD_HARDWARE_INFO;
-    argumentWord = 0;
-    BuildCommandFrame(CMD_HARDWARE_INFO, 0, replyWords);
-    FlushOutQ(comPort);
-    FlushInQ(comPort);
-    replyFlag = REPLY_NONE;
-    ComWrt(comPort, txFrame, kFrameSize);
-    const double start = Timer();
-    do {
-        ProcessSystemEvents();
-        if (Timer() - start > kReplyTimeout) {
-            statusText = "Timeout-RS-232...";
-            break;
-        }
-    } while (replyFlag == REPLY_NONE);
+    if (!ExchangeCommand(
+            {.command = CMD_HARDWARE_INFO, .payload = replyWords, .awaited = kAnyReply}))
+        statusText = "Timeout-RS-232...";
     if (replyFlag != REPLY_ORDINARY) return 0;
 
     StoreSensorInfo();

@@ -1,31 +1,27 @@
 #include "link/link_state.h"
 
-int32_t commType = 0;
-int32_t comPort = 1;
-int32_t baudIndex = 1;
-int32_t savedComPort = 1;
-int32_t savedBaudIndex = 1;
-int32_t tcpConnected = 0;
-
-uint16_t headerWord = 0x0055;
-uint16_t commandWord = 1;
-uint16_t argumentWord = 0;
+int32_t commType;
+int32_t comPort;
+int32_t baudIndex;
+int32_t savedComPort;
+int32_t savedBaudIndex;
+int32_t tcpConnected;
 
 uint8_t txFrame[kLinkBufferSize];
 uint8_t rxBuffer[kLinkBufferSize];
 uint16_t replyWords[kReplyWordCount];
-int32_t replyFlag = 0;
-int32_t frameReceived = 0;
-int32_t stopRequest = 1;
-int32_t transferTarget = 1;
+int32_t replyFlag;
+int32_t frameReceived;
+int32_t stopRequest;
+int32_t transferTarget;
 
-uint16_t positionRange = 4096;
-uint16_t firstPosition = 1;
-uint16_t lastPosition = 1024;
-uint16_t dataAxisTop = 2048;
-uint16_t modelCode = 37;
-uint16_t videoFullScale = 255;
-int16_t sensorClass = 0;
+uint16_t positionRange;
+uint16_t firstPosition;
+uint16_t lastPosition;
+uint16_t dataAxisTop;
+uint16_t modelCode;
+uint16_t videoFullScale;
+int16_t sensorClass;
 
 std::string statusText;
 std::string firmwareText;
@@ -35,3 +31,30 @@ std::string programName;
 
 std::string settingsPath;
 std::string recordPath;
+
+void ResetLinkState() {
+    commType = 0;
+    comPort = 1;
+    baudIndex = 1;
+    savedComPort = 1;
+    savedBaudIndex = 1;
+    tcpConnected = 0;
+    transferTarget = 1;
+    replyFlag = 0;
+    frameReceived = 0;
+    stopRequest = 1;
+    positionRange = 4096;
+    firstPosition = 1;
+    lastPosition = 1024;
+    dataAxisTop = 2048;
+    modelCode = 37;
+    videoFullScale = 255;
+    sensorClass = 0;
+}
+
+namespace {
+
+// The program's first values are the start values.
+const bool linkStateSet = (ResetLinkState(), true);
+
+}  // namespace

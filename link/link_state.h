@@ -19,11 +19,6 @@ extern int32_t savedComPort;    // restored by Discard
 extern int32_t savedBaudIndex;  // restored by Discard
 extern int32_t tcpConnected;
 
-// Frame header words: first word of every command frame, last command and argument.
-extern uint16_t headerWord;
-extern uint16_t commandWord;
-extern uint16_t argumentWord;
-
 // Buffers and flags of the exchange.
 extern uint8_t txFrame[kLinkBufferSize];
 extern uint8_t rxBuffer[kLinkBufferSize];
@@ -49,6 +44,10 @@ extern std::string firmwareText;
 extern std::string versionText;
 extern std::string buildText;
 extern std::string programName;
+
+// Sets the connection, the exchange flags and what identification learnt to their start
+// values (at program start and whenever start-up runs again).
+void ResetLinkState();
 
 // Paths built at start-up.
 extern std::string settingsPath;

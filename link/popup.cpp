@@ -9,6 +9,7 @@
 #include "app/subpanels.h"
 #include "link/com232.h"
 #include "link/connection_state.h"
+#include "link/exchange.h"
 #include "link/handshake.h"
 #include "link/sensor_search.h"
 #include "link/serial_devices.h"
@@ -176,17 +177,12 @@ void ChangeBaudRate() {
     const int32_t oldPort = comPort;
     GetCtrlVal(panelConnect, CONNECT_DROPBaudRate, &baudIndex);
     GetCtrlVal(panelConnect, CONNECT_NUMrs232comport, &comPort);
-    FlushInQ(comPort);
-    FlushOutQ(comPort);
-    replyFlag = REPLY_NONE;
-    commandWord = CMD_CHANGE_BAUD;
-    argumentWord = static_cast<uint16_t>(baudIndex);
     std::fill(std::begin(replyWords), std::end(replyWords), 0);
-    BuildCommandFrame(CMD_CHANGE_BAUD, argumentWord, replyWords);
-    ComWrt(comPort, txFrame, kFrameSize);
-    SetStatus("Try to change baudrate...", true);
-
-    if (!WaitForReply(REPLY_ORDINARY, Timer())) {
+    if (!ExchangeCommand({.command = CMD_CHANGE_BAUD,
+                          .argument = static_cast<uint16_t>(baudIndex),
+                          .payload = replyWords,
+                          .sendingText = "Try to change baudrate...",
+                          .textInPopup = true})) {
         // The port still runs at the old rate; so do the settings, or the next start
         // would open the port at a rate the sensor never took.
         statusText = "Timeout: changing RS-232-baudrate...";

@@ -153,14 +153,6 @@ void OnComReceive(int port, int eventMask, void* /*data*/) {
     frameReceived = 1;
 }
 
-bool WaitForReply(int32_t awaited, double startTime) {
-    for (;;) {
-        ProcessSystemEvents();
-        if (replyFlag == awaited) return true;
-        if (Timer() - startTime > kReplyTimeout) return false;
-    }
-}
-
 namespace {
 
 bool BeginsFrame(const uint8_t* bytes, int count) {

@@ -1,9 +1,6 @@
 // The parameter set: the sensor's two 15-word blocks PARA0 and PARA1 in the standard and
 // the CL layout, both kept side by side; the payload packing of a parameter frame; the
 // display lines derived from the blocks.
-//
-// The frame header words the record starts with (start word, command, argument) are the
-// link's headerWord, commandWord and argumentWord (link/link_state.h).
 #pragma once
 
 #include <array>

@@ -4,6 +4,7 @@
 #include "app/help_texts.h"
 #include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/com232.h"
+#include "link/exchange.h"
 #include "link/parameter_frames.h"
 #include "params/panel_mapping.h"
 #include "params/parameter_file.h"
@@ -127,7 +128,7 @@ int CC_BTNSend(int panel, int control, int event) {
     Delay(kBlockPause);
     TransmitParameterFrame(target, 1);  // also after a time-out of PARA0
     // A RUN loop this exchange interrupted sends its next request at once.
-    if (stopRequest == 0) replyFlag = REPLY_MEASUREMENT;
+    LetRunGoOn();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/com232.h"
+#include "link/exchange.h"
 #include "link/handshake.h"
 #include "params/linearisation.h"
 #include "platform/runtime.h"
@@ -31,20 +32,11 @@ void PutHeader(uint16_t command, uint16_t argument) {
     PutWord(4, argument);
 }
 
+// Sends the frame built in txFrame.
 bool SendAndAwait() {
-    ComWrt(comPort, txFrame, kFrameSize);
-    const double start = Timer();
-    const bool replied = WaitForReply(REPLY_ORDINARY, start);
+    const bool replied = ExchangeCommand({.buildFrame = false});
     if (!replied) ++unansweredExchanges;
     return replied;
-}
-
-void PrepareExchange(uint16_t command, uint16_t argument) {
-    FlushInQ(comPort);
-    FlushOutQ(comPort);
-    replyFlag = REPLY_NONE;
-    commandWord = command;
-    argumentWord = argument;
 }
 
 bool IsXFlashPage(uint16_t page) {
@@ -55,7 +47,6 @@ bool IsXFlashPage(uint16_t page) {
 }  // namespace
 
 int ClearXFlash() {
-    PrepareExchange(CMD_XFLASH_CLEAR, 0);
     PutHeader(CMD_XFLASH_CLEAR, 0);
     for (int offset = 6; offset < kFrameSize; offset += 2) PutWord(offset, kFillWord);
     SetStatus("clearing X-FLASH...");
@@ -65,7 +56,6 @@ int ClearXFlash() {
 }
 
 int WriteXFlashFrame(uint16_t offset, uint16_t page) {
-    PrepareExchange(CMD_XFLASH_WRITE, offset);
     PutHeader(CMD_XFLASH_WRITE, offset);
     PutWord(6, page);
     const int first = page * kXFlashPageWords - kXFlashFirstPage * kXFlashPageWords + offset;

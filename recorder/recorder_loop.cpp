@@ -6,6 +6,7 @@
 #include "app/panels/T-VEK-LT-RevazA314.h"
 #include "display/gui.h"
 #include "link/com232.h"
+#include "link/exchange.h"
 #include "params/parameter_set.h"
 #include "platform/runtime.h"
 #include "recorder/recorder.h"
@@ -104,22 +105,13 @@ void ShowSamplingState(int mode) {
 // RS-232 mode 0: ask for one sample and wait for the answer. A reply of another kind
 // ends the wait without a sample; the next period asks again.
 void RequestSample() {
-    FlushInQ(comPort);
-    FlushOutQ(comPort);
     PackParameterBlock(0);
-    BuildCommandFrame(CMD_RECORDER_SAMPLE, 0,
-                      std::span<const uint16_t>(replyWords, kPayloadWordCount));
-    replyFlag = REPLY_NONE;
-    ComWrt(comPort, txFrame, kFrameSize);
-    const double start = Timer();
-    do {
-        ProcessSystemEvents();
-        if (Timer() - start > kReplyTimeout) {
-            SetStatus("Timeout RS232-Line!");
-            stopRequest = kRecordTimeout;
-            return;
-        }
-    } while (replyFlag == REPLY_NONE);
+    if (ExchangeCommand({.command = CMD_RECORDER_SAMPLE,
+                         .payload = std::span<const uint16_t>(replyWords, kPayloadWordCount),
+                         .awaited = kAnyReply}))
+        return;
+    SetStatus("Timeout RS232-Line!");
+    stopRequest = kRecordTimeout;
 }
 
 // Waits (events running, the stop button included) until the next sample is due, at most

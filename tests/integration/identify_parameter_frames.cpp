@@ -73,8 +73,6 @@ TEST_F(ParameterFrames, CommandsByTargetAndBlock) {
         ASSERT_EQ(frames.size(), 1u);
         EXPECT_EQ(FrameCommand(frames[0]), c.command);
         EXPECT_EQ(frames[0][5], c.block);
-        EXPECT_EQ(commandWord, c.command);
-        EXPECT_EQ(argumentWord, c.block);
     }
 }
 
