@@ -62,8 +62,8 @@ void AppendIpHistory(const std::string& entry) {
 }
 
 void UseDevice(const std::string& device) {
-    comDevice = device;
-    SetComDevice(comPort, device);
+    connection.comDevice = device;
+    SetComDevice(connection.comPort, device);
 }
 
 }  // namespace
@@ -77,7 +77,8 @@ void PutConnectionSection(IniDoc* doc) {
         const std::string entry = i < static_cast<int>(history.size()) ? history[i] : "";
         IniDocPutString(doc, kSection, HistoryKey(i), entry);
     }
-    const std::string device = comDevice == kSimulatedDevice ? settingsDevice : comDevice;
+    const std::string device =
+        connection.comDevice == kSimulatedDevice ? settingsDevice : connection.comDevice;
     if (!device.empty()) IniDocPutString(doc, kSection, kDeviceKey, device);
     IniDocPutInt(doc, kSection, kTypeKey, storedConnection.type);
     // No TCP port known yet: the key stays out rather than naming port 0.
@@ -89,11 +90,11 @@ void GetConnectionSection(const IniDoc* doc) {
     int32_t value = 0;
     if (GetIntIn(doc, kPortKey, 1, 255, &value)) {
         SetCtrlVal(panelConnect, CONNECT_NUMrs232comport, value);
-        comPort = value;
+        connection.comPort = value;
     }
     if (GetIntIn(doc, kBaudReadKey, 0, 4, &value)) {
         SetCtrlVal(panelConnect, CONNECT_DROPBaudRate, value);
-        baudIndex = value;
+        connection.baudIndex = value;
     }
     char text[kIpAddressSize + 1];
     for (int i = 0; i < kMaxIpHistory; ++i) {

@@ -122,14 +122,15 @@ void ConnectAtStartUp() {
         return;
     }
     ShowConnecting();  // rather than the port's own "RS232-Init successful!"
-    ConnectAndIdentify(comPort);
+    ConnectAndIdentify(connection.comPort);
     if (linkClosing) return;
     RefreshDependentControls();
     int popupShown = 0;
     GetPanelAttribute(panelConnect, ATTR_PANEL_VISIBLE, &popupShown);
     // No echo: most often the sensor runs at another rate than the one stored.
-    if (popupShown && commType == 0)
-        SetStatus(statusText + " - no answer at " + std::to_string(BaudRateOfIndex(baudIndex)) +
+    if (popupShown && connection.commType == 0)
+        SetStatus(statusText + " - no answer at " +
+                      std::to_string(BaudRateOfIndex(connection.baudIndex)) +
                       " baud: SEARCH in the Connect popup tries every rate",
                   true);
 }
@@ -164,7 +165,7 @@ int CC_PANEL(int /*panel*/, int /*control*/, int event) {
     SaveAppSettings(settingsPath);
     stopRequest = 1;
     Delay(0.2);
-    CloseCom(comPort);
+    CloseCom(connection.comPort);
     QuitUserInterface(0);
     return 0;
 }

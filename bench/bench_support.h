@@ -78,12 +78,12 @@ inline bool StartProgram(const std::string& device, long baud) {
         once = true;
     }
     lt::testing::ScriptPopups(true);  // a failed identification must not wait for a click
-    CloseCom(comPort);
-    comPort = 1;
-    baudIndex = BaudIndexOf(baud);
-    SetComDevice(comPort, device);
-    if (OpenSensorPort(comPort, baudIndex) != 0) return false;
-    ConnectAndIdentify(comPort);
+    CloseCom(connection.comPort);
+    connection.comPort = 1;
+    connection.baudIndex = BaudIndexOf(baud);
+    SetComDevice(connection.comPort, device);
+    if (OpenSensorPort(connection.comPort, connection.baudIndex) != 0) return false;
+    ConnectAndIdentify(connection.comPort);
     Delay(0.1);
     return true;
 }

@@ -88,7 +88,7 @@ void Record(long baud, int rate, double seconds) {
                   baud, rate, sent, rows.count, sent ? 100.0 * rows.count / sent : 0.0, rows.real,
                   wall > 0 ? 100.0 * cpu / wall : 0.0);
     bench::Report(kResults, line);
-    CloseCom(comPort);
+    CloseCom(connection.comPort);
     std::filesystem::remove(recordFilePath);
     std::filesystem::remove(stats);
 }

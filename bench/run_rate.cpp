@@ -85,7 +85,7 @@ void RateAtBaud(long baud, double seconds) {
 
     // The same exchange from a plain loop right after: what this machine's pty and
     // scheduler allow at the moment, so that a noisy run can be told from a slow program.
-    CloseCom(comPort);
+    CloseCom(connection.comPort);
     const double bare = bench::BareExchangeRate(emulator.device(), baud, seconds);
     std::snprintf(line, sizeof line,
                   "           rig alone (plain loop, nothing drawn): %7.2f cycles/s = %5.1f %%\n",

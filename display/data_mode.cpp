@@ -40,9 +40,9 @@ void DataMode() {
         }
     }
     SetModeButtonsDimmed(0, true);
-    InstallReceiveHandler(comPort);
-    FlushOutQ(comPort);
-    FlushInQ(comPort);
+    InstallReceiveHandler(connection.comPort);
+    FlushOutQ(connection.comPort);
+    FlushInQ(connection.comPort);
 }
 
 void PlotData(const uint16_t* samples, const double* x) {

@@ -40,6 +40,10 @@ void EndMode();
 void VideoMode();
 void DataMode();
 
+struct Measurement;
+// Shows a measurement: the values the indicators and graphs draw from.
+void ShowMeasurement(const Measurement& measurement);
+// Shows the measurement in the reply words of the last frame.
 void DecodeMeasurement();
 // Standard and CL variants; the plain names choose by sensorClass (3 is CL).
 void UpdateIndicatorsStandard();

@@ -1,6 +1,7 @@
 // The display state and its decoding from a measurement frame.
 #include "display/gui.h"
 #include "link/link_state.h"
+#include "link/measurement_frame.h"
 #include "params/parameter_set.h"
 
 uint16_t leftEdge = 0;
@@ -18,23 +19,26 @@ uint16_t maxValue = 0;
 uint16_t minValue = 0;
 uint16_t measurementSpare[3] = {};
 
-void DecodeMeasurement() {
-    const uint16_t* w = replyWords;
-    leftEdge = w[0];
-    rightEdge = w[1];
-    measValue = w[2];
-    calibratedValue = static_cast<uint32_t>(w[3]) | (static_cast<uint32_t>(w[4]) << 16);
-    sensorTeachValue = w[5];
-    sensorTolerance = w[6];
-    edgeCount = w[7];
-    sideSelectA = w[8];
-    sideSelectB = w[9];
-    lightPower = w[10];
+void ShowMeasurement(const Measurement& m) {
+    leftEdge = m.leftEdge;
+    rightEdge = m.rightEdge;
+    measValue = m.value;
+    calibratedValue = m.calibratedValue;
+    sensorTeachValue = m.teachValue;
+    sensorTolerance = m.tolerance;
+    edgeCount = m.edgeCount;
+    sideSelectA = m.sideSelectA;
+    sideSelectB = m.sideSelectB;
+    lightPower = m.lightPower;
     lightPowerPending = true;
-    maxValue = w[11];
-    minValue = w[12];
-    for (int i = 0; i < 3; ++i) measurementSpare[i] = w[13 + i];
+    maxValue = m.maxValue;
+    minValue = m.minValue;
+    for (int i = 0; i < 3; ++i) measurementSpare[i] = m.spare[i];
     // The sensor's teach value is the one in force: the PC's follows it in both layouts.
     parameterSet.std0[para0::kTeachValue] = sensorTeachValue;
     parameterSet.cl0[para0::kTeachValue] = sensorTeachValue;
+}
+
+void DecodeMeasurement() {
+    ShowMeasurement(MeasurementOf(std::span<const uint16_t>(replyWords, kReplyWordCount)));
 }

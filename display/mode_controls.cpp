@@ -24,8 +24,7 @@ void SelectRamTarget() {
 }
 
 bool MeasurementFrameReceived() {
-    const int sync = (rxBuffer[0] << 8) | rxBuffer[1];
-    const int kind = (rxBuffer[2] << 8) | rxBuffer[3];
-    return frameReceived == 1 && replyFlag == REPLY_MEASUREMENT && sync == kReplySync &&
-           kind == CMD_MEASUREMENT;
+    if (frameReceived != 1 || replyFlag != REPLY_MEASUREMENT) return false;
+    const ReplyFrame reply = LastReplyFrame();
+    return reply.sync == kReplySync && reply.kind == CMD_MEASUREMENT;
 }

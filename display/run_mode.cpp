@@ -26,21 +26,21 @@ void SendMeasurementRequest() {
     PackParameterBlock(0);
     BuildCommandFrame(CMD_MEASUREMENT, 0, std::span<const uint16_t>(replyWords, kPayloadWordCount));
     replyFlag = REPLY_NONE;
-    ComWrt(comPort, txFrame, kFrameSize);
+    ComWrt(connection.comPort, txFrame, kFrameSize);
     ++runCycleCount;
 }
 
 // Waits until no byte has come for a few byte times (bounded), so that the rest of a
 // frame that came in out of step has arrived and the next flush takes it.
 void WaitForQuietLine() {
-    const double byteTime = 10.0 / static_cast<double>(BaudRateOfIndex(baudIndex));
+    const double byteTime = 10.0 / static_cast<double>(BaudRateOfIndex(connection.baudIndex));
     const double quiet = std::max(kQuietBytes * byteTime, kMinQuietTime);
     const double start = Timer();
     double lastChange = start;
-    int waiting = GetInQLen(comPort);
+    int waiting = GetInQLen(connection.comPort);
     while (Timer() - lastChange < quiet && Timer() - start < kMaxSettleTime && stopRequest == 0) {
         ProcessSystemEvents();
-        const int now = GetInQLen(comPort);
+        const int now = GetInQLen(connection.comPort);
         if (now != waiting || frameReceived == 1) {
             waiting = now;
             frameReceived = 0;
@@ -53,7 +53,7 @@ void WaitForQuietLine() {
 // land in the middle of the next exchange (VIDEO's line check, a GET). Waits for it, never
 // longer than the exchange takes on the line.
 void AwaitOutstandingReply() {
-    const double byteTime = 10.0 / static_cast<double>(BaudRateOfIndex(baudIndex));
+    const double byteTime = 10.0 / static_cast<double>(BaudRateOfIndex(connection.baudIndex));
     const double limit = Timer() + 2 * kFrameSize * byteTime + kMaxSettleTime;
     while (frameReceived == 0 && Timer() < limit) ProcessSystemEvents();
 }
@@ -103,8 +103,8 @@ void RunMode() {
             replyFlag = REPLY_MEASUREMENT;
         }
         if (received || replyFlag == REPLY_MEASUREMENT) {
-            FlushInQ(comPort);
-            FlushOutQ(comPort);
+            FlushInQ(connection.comPort);
+            FlushOutQ(connection.comPort);
         }
         // The next request goes out before the drawing, so that the line carries it while
         // the panel is updated; the sensor sees the same frame either way.
@@ -128,8 +128,8 @@ void RunMode() {
     EndMode();
     replyFlag = REPLY_NONE;
     frameReceived = 0;
-    FlushInQ(comPort);
-    FlushOutQ(comPort);
+    FlushInQ(connection.comPort);
+    FlushOutQ(connection.comPort);
 }
 
 void EndMode() {
@@ -141,7 +141,7 @@ void EndMode() {
 int CC_BTNRun(int panel, int control, int event) {
     switch (event) {
         case EVENT_LEFT_CLICK:
-            SendDummyFrame(comPort);
+            SendDummyFrame(connection.comPort);
             break;
         case EVENT_COMMIT:
             RunMode();
@@ -164,7 +164,7 @@ int CC_BTNStop(int panel, int control, int event) {
         case EVENT_LEFT_CLICK:
         case EVENT_KEYPRESS:
             stopRequest = 1;
-            if (Rs232ModeIsTwo()) SendDummyFrame(comPort);
+            if (Rs232ModeIsTwo()) SendDummyFrame(connection.comPort);
             break;
         case EVENT_RIGHT_CLICK:
             ShowHelp(panel, control);

@@ -45,9 +45,9 @@ void VideoMode() {
     }
 
     EndMode();
-    InstallReceiveHandler(comPort);
-    FlushOutQ(comPort);
-    FlushInQ(comPort);
+    InstallReceiveHandler(connection.comPort);
+    FlushOutQ(connection.comPort);
+    FlushInQ(connection.comPort);
 }
 
 void PlotVideo(const uint16_t* samples, const uint16_t* thresholdLine, const double* x) {

@@ -72,7 +72,21 @@ void DropStaleInput(int32_t port);
 int WaitForRawAnswer(int32_t port, int count, bool* timedOut = nullptr);
 
 void BuildCommandFrame(uint16_t command, uint16_t argument, std::span<const uint16_t> payload);
+// A reply frame's header and words as values.
+struct ReplyFrame {
+    uint16_t sync = 0;          // 00 AA
+    uint16_t kind = 0;          // 8 measurement, 18/19 recorder, else ordinary
+    uint16_t argument = 0;      // the ordinary reply's first word after the kind
+    int32_t flag = REPLY_NONE;  // the ReplyKind replyFlag takes for it
+    uint16_t words[kReplyWordCount] = {};
+    int wordCount = 0;  // 16 for measurement and recorder replies, 15 for ordinary ones
+};
+ReplyFrame DecodeReplyFrame(const uint8_t* frame);
+// The frame in rxBuffer: its words go to replyWords (word 15 of an ordinary reply keeps
+// its value); returns the ReplyKind.
 int16_t DecodeReply();
+// The header of the last reply frame received.
+ReplyFrame LastReplyFrame();
 // Big-endian word at byte `offset` of a frame.
 uint16_t FrameWordAt(const uint8_t* bytes, int offset);
 int SendDummyFrame(int32_t port);

@@ -14,7 +14,7 @@ namespace {
 std::string failureReason = "no connection attempt yet";
 
 std::string RateText() {
-    return std::to_string(BaudRateOfIndex(baudIndex)) + " baud";
+    return std::to_string(BaudRateOfIndex(connection.baudIndex)) + " baud";
 }
 
 void ShowStateLine(const std::string& text) {
@@ -32,7 +32,7 @@ void ShowPortBox() {
 
 std::string ConnectionDeviceShown() {
     const std::string chosen = ConnectionDevice();
-    return chosen.empty() ? ResolveComDevice(comPort) : chosen;
+    return chosen.empty() ? ResolveComDevice(connection.comPort) : chosen;
 }
 
 void ShowConnecting() {

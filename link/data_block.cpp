@@ -56,11 +56,11 @@ int32_t ReadDataBlock(uint16_t offset, uint16_t source) {
 }
 
 int32_t ReadDataBlocks(uint16_t source) {
-    RemoveReceiveHandler(comPort);
-    DropStaleInput(comPort);
+    RemoveReceiveHandler(connection.comPort);
+    DropStaleInput(connection.comPort);
     int32_t ok = 1;
     for (uint16_t offset = 0; ok == 1 && offset <= kLastBlockOffset; offset += kDataBlockWords)
         ok = ReadDataBlock(offset, source);
-    InstallReceiveHandler(comPort);
+    InstallReceiveHandler(connection.comPort);
     return ok;
 }

@@ -24,7 +24,7 @@ bool WaitForReply(int32_t awaited, double startTime) {
 }  // namespace
 
 bool ExchangeCommand(const CommandExchange& exchange) {
-    const int32_t port = exchange.port != 0 ? exchange.port : comPort;
+    const int32_t port = exchange.port != 0 ? exchange.port : connection.comPort;
     if (exchange.before != BeforeSending::KeepQueues) FlushInQ(port);
     if (exchange.before == BeforeSending::FlushBoth) FlushOutQ(port);
     if (exchange.buildFrame)
@@ -37,14 +37,15 @@ bool ExchangeCommand(const CommandExchange& exchange) {
 }
 
 int ExchangeRaw(const RawExchange& exchange, uint8_t* answer, int capacity, bool* timedOut) {
-    DropStaleInput(comPort);
+    DropStaleInput(connection.comPort);
     BuildCommandFrame(exchange.command, exchange.argument, exchange.payload);
-    ComWrt(comPort, txFrame, kFrameSize);
+    ComWrt(connection.comPort, txFrame, kFrameSize);
     if (exchange.sendingText) SetStatus(exchange.sendingText, exchange.textInPopup);
     bool late = false;
-    const int waiting = std::min(WaitForRawAnswer(comPort, exchange.answerBytes, &late), capacity);
+    const int waiting =
+        std::min(WaitForRawAnswer(connection.comPort, exchange.answerBytes, &late), capacity);
     if (timedOut) *timedOut = late;
-    return waiting > 0 ? std::max(ComRd(comPort, answer, waiting), 0) : 0;
+    return waiting > 0 ? std::max(ComRd(connection.comPort, answer, waiting), 0) : 0;
 }
 
 void LetRunGoOn() {

@@ -30,7 +30,7 @@ struct CommandExchange {
     bool textInPopup = false;
     bool textWhenWritten = false;
     int32_t awaited = 1;  // REPLY_ORDINARY
-    int32_t port = 0;     // 0: the sensor's port (comPort)
+    int32_t port = 0;     // 0: the sensor's port (connection.comPort)
 };
 
 // Sends the command and waits (events running) until the awaited reply has come or

@@ -1,5 +1,7 @@
 // The bytes on the wire: command frames built, reply frames and 64-word blocks decoded.
 // Words travel high byte first.
+#include <algorithm>
+
 #include "link/com232.h"
 #include "link/data_block.h"
 
@@ -27,15 +29,32 @@ void BuildCommandFrame(uint16_t command, uint16_t argument, std::span<const uint
     }
 }
 
-int16_t DecodeReply() {
-    const auto kind = static_cast<int16_t>(FrameWordAt(rxBuffer, 2));
-    if (kind == 18 || kind == 19 || kind == 8) {
-        for (int i = 0; i < kReplyWordCount; ++i) replyWords[i] = FrameWordAt(rxBuffer, 4 + 2 * i);
-        return kind == 8 ? REPLY_MEASUREMENT : REPLY_RECORDER;
+ReplyFrame DecodeReplyFrame(const uint8_t* frame) {
+    ReplyFrame reply;
+    reply.sync = FrameWordAt(frame, 0);
+    reply.kind = FrameWordAt(frame, 2);
+    reply.argument = FrameWordAt(frame, 4);
+    if (reply.kind == 18 || reply.kind == 19 || reply.kind == 8) {
+        reply.flag = reply.kind == 8 ? REPLY_MEASUREMENT : REPLY_RECORDER;
+        reply.wordCount = kReplyWordCount;
+        for (int i = 0; i < kReplyWordCount; ++i) reply.words[i] = FrameWordAt(frame, 4 + 2 * i);
+        return reply;
     }
-    // An ordinary reply carries its 15 payload words; word 15 keeps its value.
-    for (int i = 0; i < kPayloadWordCount; ++i) replyWords[i] = FrameWordAt(rxBuffer, 6 + 2 * i);
-    return REPLY_ORDINARY;
+    // An ordinary reply carries its 15 payload words.
+    reply.flag = REPLY_ORDINARY;
+    reply.wordCount = kPayloadWordCount;
+    for (int i = 0; i < kPayloadWordCount; ++i) reply.words[i] = FrameWordAt(frame, 6 + 2 * i);
+    return reply;
+}
+
+int16_t DecodeReply() {
+    const ReplyFrame reply = DecodeReplyFrame(rxBuffer);
+    std::copy_n(reply.words, reply.wordCount, replyWords);
+    return static_cast<int16_t>(reply.flag);
+}
+
+ReplyFrame LastReplyFrame() {
+    return DecodeReplyFrame(rxBuffer);
 }
 
 void DecodeDataBlock(const uint8_t* bytes, uint16_t* words) {

@@ -103,7 +103,7 @@ int ConnectAndIdentify(int32_t port) {
 }
 
 int32_t ReadFirmwareInfo() {
-    RemoveReceiveHandler(comPort);
+    RemoveReceiveHandler(connection.comPort);
     bool timedOut = false;
     // Everything waiting is read; only what this read brought counts as text.
     const int read = ExchangeRaw({.command = CMD_FIRMWARE_INFO,
@@ -118,9 +118,9 @@ int32_t ReadFirmwareInfo() {
     firmwareText.assign(text, std::find(text, end, '\0'));
     statusText = firmwareText;
 
-    InstallReceiveHandler(comPort);
-    FlushInQ(comPort);
-    FlushOutQ(comPort);
+    InstallReceiveHandler(connection.comPort);
+    FlushInQ(connection.comPort);
+    FlushOutQ(connection.comPort);
     replyFlag = REPLY_NONE;
     return read;
 }

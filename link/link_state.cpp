@@ -1,10 +1,7 @@
 #include "link/link_state.h"
 
-int32_t commType;
-int32_t comPort;
-int32_t baudIndex;
-int32_t savedComPort;
-int32_t savedBaudIndex;
+ConnectionSettings connection;
+ConnectionSettings savedConnection;
 int32_t tcpConnected;
 
 uint8_t txFrame[kLinkBufferSize];
@@ -33,11 +30,8 @@ std::string settingsPath;
 std::string recordPath;
 
 void ResetLinkState() {
-    commType = 0;
-    comPort = 1;
-    baudIndex = 1;
-    savedComPort = 1;
-    savedBaudIndex = 1;
+    connection = {};
+    savedConnection = {};
     tcpConnected = 0;
     transferTarget = 1;
     replyFlag = 0;

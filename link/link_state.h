@@ -11,12 +11,24 @@ inline constexpr int kReplyWordCount = 16;
 inline constexpr int kPayloadWordCount = 15;
 inline constexpr double kReplyTimeout = 1.5;
 
-// Connection.
-extern int32_t commType;        // 0 RS-232, 1 TCP
-extern int32_t comPort;         // serial port number
-extern int32_t baudIndex;       // index into the baud-rate table
-extern int32_t savedComPort;    // restored by Discard
-extern int32_t savedBaudIndex;  // restored by Discard
+// Port of the bridge when the popup's TCP port field holds no usable number.
+inline constexpr int kDefaultTcpPort = 10001;
+
+// A connection as the Connect popup sets it.
+struct ConnectionSettings {
+    int32_t commType = 0;   // 0 RS-232, 1 TCP
+    int32_t comPort = 1;    // serial port number
+    int32_t baudIndex = 1;  // index into the baud-rate table
+    std::string comDevice;  // serial device of comPort; "" opens the port by its number
+    std::string ipAddress;  // the bridge's address (TCP)
+    std::string tcpPortText = std::to_string(kDefaultTcpPort);  // the bridge's TCP port
+
+    bool operator==(const ConnectionSettings&) const = default;
+};
+
+// The live connection, and the one Discard restores.
+extern ConnectionSettings connection;
+extern ConnectionSettings savedConnection;
 extern int32_t tcpConnected;
 
 // Buffers and flags of the exchange.

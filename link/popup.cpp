@@ -16,19 +16,10 @@
 #include "link/tcp_link.h"
 #include "platform/runtime.h"
 
-std::string ipAddress;
-std::string tcpPortText = std::to_string(kDefaultTcpPort);
-std::string comDevice;
-
-int32_t savedCommType = 0;
-std::string savedIpAddress;
-std::string savedTcpPortText = std::to_string(kDefaultTcpPort);
-std::string savedComDevice;
-
 namespace {
 
 // What Try to connect did since the popup was shown: Discard puts back the connection
-// that was open before, so that the port comPort names again is the one that is open.
+// that was open before, so that the port connection.comPort names again is the one that is open.
 bool triedThisSession = false;
 bool triedPortOpen = false;
 // Whether the sensor commands were dimmed when the popup opened: Discard puts that back
@@ -37,55 +28,23 @@ bool savedLinkDimmed = true;
 bool searching = false;
 bool searchCancelled = false;
 
-struct PopupValues {
-    int32_t type = 0;
-    int32_t port = 1;
-    int32_t baud = 1;
-    std::string device;
-    std::string ip;
-    std::string tcpPort;
-};
-
 std::string Clipped(std::string text, size_t size) {
     if (text.size() > size) text.resize(size);
     return text;
 }
 
-PopupValues ReadPopup() {
-    PopupValues v;
-    GetCtrlVal(panelConnect, CONNECT_DROPCommType, &v.type);
-    GetCtrlVal(panelConnect, CONNECT_NUMrs232comport, &v.port);
-    GetCtrlVal(panelConnect, CONNECT_DROPBaudRate, &v.baud);
-    GetCtrlVal(panelConnect, CONNECT_ComDeviceField, &v.device);
-    v.device = DeviceOfFieldText(v.device);
-    GetCtrlVal(panelConnect, CONNECT_EDITIpAdress, &v.ip);
-    v.ip = Clipped(v.ip, kIpAddressSize);
-    GetCtrlVal(panelConnect, CONNECT_TcpPortField, &v.tcpPort);
-    v.tcpPort = Clipped(v.tcpPort, kTcpPortTextSize);
+ConnectionSettings ReadPopup() {
+    ConnectionSettings v;
+    GetCtrlVal(panelConnect, CONNECT_DROPCommType, &v.commType);
+    GetCtrlVal(panelConnect, CONNECT_NUMrs232comport, &v.comPort);
+    GetCtrlVal(panelConnect, CONNECT_DROPBaudRate, &v.baudIndex);
+    GetCtrlVal(panelConnect, CONNECT_ComDeviceField, &v.comDevice);
+    v.comDevice = DeviceOfFieldText(v.comDevice);
+    GetCtrlVal(panelConnect, CONNECT_EDITIpAdress, &v.ipAddress);
+    v.ipAddress = Clipped(v.ipAddress, kIpAddressSize);
+    GetCtrlVal(panelConnect, CONNECT_TcpPortField, &v.tcpPortText);
+    v.tcpPortText = Clipped(v.tcpPortText, kTcpPortTextSize);
     return v;
-}
-
-void TakeLiveValues(const PopupValues& v) {
-    commType = v.type;
-    comPort = v.port;
-    baudIndex = v.baud;
-    comDevice = v.device;
-    ipAddress = v.ip;
-    tcpPortText = v.tcpPort;
-}
-
-PopupValues SavedValues() {
-    return {savedCommType,  savedComPort,   savedBaudIndex,
-            savedComDevice, savedIpAddress, savedTcpPortText};
-}
-
-void SetSavedValues(const PopupValues& v) {
-    savedCommType = v.type;
-    savedComPort = v.port;
-    savedBaudIndex = v.baud;
-    savedComDevice = v.device;
-    savedIpAddress = v.ip;
-    savedTcpPortText = v.tcpPort;
 }
 
 void SetAcceptDimmed(int dimmed) {
@@ -101,24 +60,26 @@ void ClosePopup() {
 
 // Whether the live connection is the one Discard restores (at the same rate, or at any).
 bool IsSavedConnection(bool sameRate) {
-    const bool sameEnd = commType == 1
-                             ? ipAddress == savedIpAddress && tcpPortText == savedTcpPortText
-                             : comDevice == savedComDevice;
-    return commType == savedCommType && comPort == savedComPort && sameEnd &&
-           (!sameRate || baudIndex == savedBaudIndex);
+    const bool sameEnd = connection.commType == 1
+                             ? connection.ipAddress == savedConnection.ipAddress &&
+                                   connection.tcpPortText == savedConnection.tcpPortText
+                             : connection.comDevice == savedConnection.comDevice;
+    return connection.commType == savedConnection.commType &&
+           connection.comPort == savedConnection.comPort && sameEnd &&
+           (!sameRate || connection.baudIndex == savedConnection.baudIndex);
 }
 
-// The port of comPort serves the live settings' device at its next opening.
+// The port of connection.comPort serves the live settings' device at its next opening.
 void ApplyConnectionDevice() {
-    SetComDevice(comPort, ConnectionDevice());
+    SetComDevice(connection.comPort, ConnectionDevice());
 }
 
 // The tried connection is closed and the saved one opened again, without a handshake:
 // the sensor there was set up before the popup opened.
 void ReopenSavedConnection() {
-    CloseCom(comPort);
+    CloseCom(connection.comPort);
     tcpConnected = 0;
-    TakeLiveValues(SavedValues());
+    connection = savedConnection;
     ApplyConnectionDevice();
     if (OpenConnection() >= 0) {
         SetLinkControlsDimmed(savedLinkDimmed ? 1 : 0);
@@ -136,22 +97,23 @@ int Help(int panel, int control, int event) {
 // The first attempt since the popup opened keeps the connection Discard goes back to.
 void RememberConnectionBeforeTry() {
     if (triedThisSession) return;
-    savedComPort = comPort;
-    savedBaudIndex = baudIndex;
+    savedConnection.comPort = connection.comPort;
+    savedConnection.baudIndex = connection.baudIndex;
 }
 
 void TryToConnect() {
     stopRequest = 1;
     ProcessSystemEvents();
-    const PopupValues v = ReadPopup();
+    const ConnectionSettings v = ReadPopup();
     RememberConnectionBeforeTry();
-    CloseCom(comPort);
+    CloseCom(connection.comPort);
     tcpConnected = 0;
-    TakeLiveValues(v);
+    connection = v;
     triedThisSession = true;
     ApplyConnectionDevice();
     ShowConnecting();
-    SetStatus(commType == 1 ? "Init TCP-connection ..." : "Init RS-232-COM-Port ...", true);
+    SetStatus(connection.commType == 1 ? "Init TCP-connection ..." : "Init RS-232-COM-Port ...",
+              true);
     triedPortOpen = OpenConnection() >= 0;
     if (!triedPortOpen) {
         NoteConnectionFailure(statusText);
@@ -160,41 +122,41 @@ void TryToConnect() {
         SetAcceptDimmed(1);
         return;
     }
-    if (commType == 1)
-        ComboBoxPushFront(panelConnect, CONNECT_EDITIpAdress, ipAddress, kIpHistorySize);
+    if (connection.commType == 1)
+        ComboBoxPushFront(panelConnect, CONNECT_EDITIpAdress, connection.ipAddress, kIpHistorySize);
     // A handshake without answer shows this popup again and takes its values as the
     // ones Discard restores; here the popup is open already and keeps what it saved.
-    const PopupValues saved = SavedValues();
-    ConnectAndIdentify(comPort);
-    SetSavedValues(saved);
+    const ConnectionSettings saved = savedConnection;
+    ConnectAndIdentify(connection.comPort);
+    savedConnection = saved;
     triedThisSession = true;
     SetAcceptDimmed(0);
     RefreshDependentControls();
 }
 
 void ChangeBaudRate() {
-    const int32_t oldIndex = baudIndex;
-    const int32_t oldPort = comPort;
-    GetCtrlVal(panelConnect, CONNECT_DROPBaudRate, &baudIndex);
-    GetCtrlVal(panelConnect, CONNECT_NUMrs232comport, &comPort);
+    const int32_t oldIndex = connection.baudIndex;
+    const int32_t oldPort = connection.comPort;
+    GetCtrlVal(panelConnect, CONNECT_DROPBaudRate, &connection.baudIndex);
+    GetCtrlVal(panelConnect, CONNECT_NUMrs232comport, &connection.comPort);
     std::fill(std::begin(replyWords), std::end(replyWords), 0);
     if (!ExchangeCommand({.command = CMD_CHANGE_BAUD,
-                          .argument = static_cast<uint16_t>(baudIndex),
+                          .argument = static_cast<uint16_t>(connection.baudIndex),
                           .payload = replyWords,
                           .sendingText = "Try to change baudrate...",
                           .textInPopup = true})) {
         // The port still runs at the old rate; so do the settings, or the next start
         // would open the port at a rate the sensor never took.
         statusText = "Timeout: changing RS-232-baudrate...";
-        comPort = oldPort;
-        baudIndex = oldIndex;
+        connection.comPort = oldPort;
+        connection.baudIndex = oldIndex;
         SetCtrlVal(panelConnect, CONNECT_DROPBaudRate, static_cast<int>(oldIndex));
         ShowStatus(true);
         return;
     }
-    FlushInQ(comPort);
-    FlushOutQ(comPort);
-    CloseCom(comPort);
+    FlushInQ(connection.comPort);
+    FlushOutQ(connection.comPort);
+    CloseCom(connection.comPort);
     tcpConnected = 0;
     const bool reopened = OpenConnection() >= 0;
     if (triedThisSession) triedPortOpen = reopened;
@@ -202,7 +164,7 @@ void ChangeBaudRate() {
         statusText = "Baudrate-change OK!";
         SetCtrlAttribute(panelConnect, CONNECT_CBTNTryToConnect, ATTR_DIMMED, 0);
         // The sensor itself runs at the new rate now: Discard cannot take that back.
-        if (IsSavedConnection(false)) savedBaudIndex = baudIndex;
+        if (IsSavedConnection(false)) savedConnection.baudIndex = connection.baudIndex;
     }
     ShowStatus(true);
     ShowConnectionState();
@@ -236,8 +198,8 @@ void SearchForSensor() {
     }
     stopRequest = 1;
     ProcessSystemEvents();
-    PopupValues v = ReadPopup();
-    if (v.type == 1) {
+    const ConnectionSettings v = ReadPopup();
+    if (v.commType == 1) {
         SetStatus("SEARCH needs connection type RS-232", true);
         return;
     }
@@ -245,19 +207,20 @@ void SearchForSensor() {
     triedThisSession = true;
     triedPortOpen = false;
     tcpConnected = 0;
-    TakeLiveValues(v);
+    connection = v;
     SetLinkControlsDimmed(1);
     searchCancelled = false;
     SetSearching(true);
-    const SearchOutcome found = SearchSensor(comPort, SearchDevices(v.device), v.baud,
-                                             [] { return searchCancelled || linkClosing; });
+    const SearchOutcome found =
+        SearchSensor(connection.comPort, SearchDevices(v.comDevice), v.baudIndex,
+                     [] { return searchCancelled || linkClosing; });
     SetSearching(false);
     if (linkClosing) return;
     int shown = 0;
     GetPanelAttribute(panelConnect, ATTR_PANEL_VISIBLE, &shown);
     if (!shown) return;  // Discard has put the earlier connection back
     if (!found.found) {
-        CloseCom(comPort);
+        CloseCom(connection.comPort);
         SetStatus(searchCancelled ? "Search cancelled"
                                   : "No sensor found - check cable, power and device",
                   true);
@@ -271,53 +234,58 @@ void SearchForSensor() {
     if (!LinkControlsDimmed())
         SetCtrlVal(panelConnect, CONNECT_PopupStatusBox,
                    "Sensor found: " + ConnectionDeviceShown() + " at " +
-                       std::to_string(BaudRateOfIndex(baudIndex)) + " baud - press ACCEPT");
+                       std::to_string(BaudRateOfIndex(connection.baudIndex)) +
+                       " baud - press ACCEPT");
 }
 
 }  // namespace
 
 std::string ConnectionDevice() {
-    if (commType == 1) return TcpDeviceName(ipAddress, ParseTcpPort(tcpPortText));
-    return comDevice;
+    if (connection.commType == 1)
+        return TcpDeviceName(connection.ipAddress, ParseTcpPort(connection.tcpPortText));
+    return connection.comDevice;
 }
 
 int32_t OpenConnection() {
-    if (commType == 1) return ConnectTcpBridge(comPort, baudIndex, ipAddress, tcpPortText);
-    if (IsTcpDevice(GetComDevice(comPort))) SetComDevice(comPort, comDevice);
-    return OpenSensorPort(comPort, baudIndex);
+    if (connection.commType == 1)
+        return ConnectTcpBridge(connection.comPort, connection.baudIndex, connection.ipAddress,
+                                connection.tcpPortText);
+    if (IsTcpDevice(GetComDevice(connection.comPort)))
+        SetComDevice(connection.comPort, connection.comDevice);
+    return OpenSensorPort(connection.comPort, connection.baudIndex);
 }
 
 void TakeStoredConnection() {
     const StoredConnection stored = GetStoredConnection();
-    commType = stored.type == 1 ? 1 : 0;
-    tcpPortText = std::to_string(stored.tcpPort > 0 ? stored.tcpPort : kDefaultTcpPort);
+    connection.commType = stored.type == 1 ? 1 : 0;
+    connection.tcpPortText = std::to_string(stored.tcpPort > 0 ? stored.tcpPort : kDefaultTcpPort);
     // The history's first entry is the address last connected to or accepted.
     const std::vector<std::string> history = ComboBoxItems(panelConnect, CONNECT_EDITIpAdress);
-    ipAddress = history.empty() ? "" : history.front();
-    SetCtrlVal(panelConnect, CONNECT_DROPCommType, static_cast<int>(commType));
-    SetCtrlVal(panelConnect, CONNECT_EDITIpAdress, ipAddress);
-    SetCtrlVal(panelConnect, CONNECT_TcpPortField, tcpPortText);
-    ShowConnectGroup(commType, true);
-    if (commType == 1) ApplyConnectionDevice();
+    connection.ipAddress = history.empty() ? "" : history.front();
+    SetCtrlVal(panelConnect, CONNECT_DROPCommType, static_cast<int>(connection.commType));
+    SetCtrlVal(panelConnect, CONNECT_EDITIpAdress, connection.ipAddress);
+    SetCtrlVal(panelConnect, CONNECT_TcpPortField, connection.tcpPortText);
+    ShowConnectGroup(connection.commType, true);
+    if (connection.commType == 1) ApplyConnectionDevice();
 }
 
 void UseSerialConnection() {
-    commType = 0;
+    connection.commType = 0;
     SetCtrlVal(panelConnect, CONNECT_DROPCommType, 0);
     ShowConnectGroup(0, true);
 }
 
 void SaveConnectPopupValues() {
-    SetSavedValues(ReadPopup());
+    savedConnection = ReadPopup();
     savedLinkDimmed = LinkControlsDimmed();
     triedThisSession = false;
 }
 
 void ShowDeviceInConnectPopup() {
     // The device of a port chosen elsewhere (command line, settings) shows in the field.
-    const std::string device = GetComDevice(comPort);
-    if (!IsTcpDevice(device)) comDevice = device;
-    SetCtrlVal(panelConnect, CONNECT_ComDeviceField, comDevice);
+    const std::string device = GetComDevice(connection.comPort);
+    if (!IsTcpDevice(device)) connection.comDevice = device;
+    SetCtrlVal(panelConnect, CONNECT_ComDeviceField, connection.comDevice);
     // Adapters come and go: the list is fresh each time the popup opens.
     RefreshDeviceList();
 }
@@ -325,10 +293,11 @@ void ShowDeviceInConnectPopup() {
 void OpenConnectPopupAfterFailure() {
     SetCtrlVal(panelMain, MAIN_TOGGBTNConnect, 1);
     SetAcceptDimmed(1);
-    const int32_t keepBaud = savedBaudIndex;  // Discard keeps the earlier baud index here
+    const int32_t keepBaud =
+        savedConnection.baudIndex;  // Discard keeps the earlier baud index here
     ShowDeviceInConnectPopup();
     SaveConnectPopupValues();
-    savedBaudIndex = keepBaud;
+    savedConnection.baudIndex = keepBaud;
     DisplayConnectPopup();
 }
 
@@ -340,12 +309,12 @@ void DisplayConnectPopup() {
 }
 
 void ShowConnectSettings() {
-    SetCtrlVal(panelConnect, CONNECT_DROPCommType, static_cast<int>(commType));
-    SetCtrlVal(panelConnect, CONNECT_NUMrs232comport, static_cast<int>(comPort));
-    SetCtrlVal(panelConnect, CONNECT_DROPBaudRate, static_cast<int>(baudIndex));
-    SetCtrlVal(panelConnect, CONNECT_ComDeviceField, comDevice);
-    SetCtrlVal(panelConnect, CONNECT_EDITIpAdress, ipAddress);
-    SetCtrlVal(panelConnect, CONNECT_TcpPortField, tcpPortText);
+    SetCtrlVal(panelConnect, CONNECT_DROPCommType, static_cast<int>(connection.commType));
+    SetCtrlVal(panelConnect, CONNECT_NUMrs232comport, static_cast<int>(connection.comPort));
+    SetCtrlVal(panelConnect, CONNECT_DROPBaudRate, static_cast<int>(connection.baudIndex));
+    SetCtrlVal(panelConnect, CONNECT_ComDeviceField, connection.comDevice);
+    SetCtrlVal(panelConnect, CONNECT_EDITIpAdress, connection.ipAddress);
+    SetCtrlVal(panelConnect, CONNECT_TcpPortField, connection.tcpPortText);
 }
 
 void ShowConnectGroup(int32_t type, bool withBaudButton) {
@@ -378,7 +347,7 @@ int CC_TOGGBTNConnect(int panel, int control, int event) {
     if (pressed == 0) return 1;
     ShowDeviceInConnectPopup();
     SaveConnectPopupValues();
-    ShowConnectGroup(savedCommType, false);
+    ShowConnectGroup(savedConnection.commType, false);
     SetAcceptDimmed(1);
     SetCtrlAttribute(panelConnect, CONNECT_CBTNDiscardComSetting, ATTR_DIMMED, 0);
     DisplayConnectPopup();
@@ -387,8 +356,8 @@ int CC_TOGGBTNConnect(int panel, int control, int event) {
 
 int CC_DROPCommType(int panel, int control, int event) {
     if (event != EVENT_COMMIT) return 0;
-    GetCtrlVal(panel, control, &commType);
-    ShowConnectGroup(commType, true);
+    GetCtrlVal(panel, control, &connection.commType);
+    ShowConnectGroup(connection.commType, true);
     return 0;
 }
 
@@ -413,17 +382,16 @@ int CC_CBTNTryToConnect(int panel, int control, int event) {
 int CC_CBTNAcceptComSetting(int panel, int control, int event) {
     if (event == EVENT_LEFT_CLICK) stopRequest = 1;
     if (event != EVENT_COMMIT) return Help(panel, control, event);
-    const PopupValues v = ReadPopup();
-    TakeLiveValues(v);
-    PopupValues saved = v;
-    saved.baud = savedBaudIndex;  // the saved baud index stays
-    SetSavedValues(saved);
+    connection = ReadPopup();
+    const int32_t keepBaud = savedConnection.baudIndex;  // the saved baud index stays
+    savedConnection = connection;
+    savedConnection.baudIndex = keepBaud;
     // The next opening of the port goes where the user accepted.
     ApplyConnectionDevice();
-    if (commType == 1 && !ipAddress.empty())
-        ComboBoxPushFront(panelConnect, CONNECT_EDITIpAdress, ipAddress, kIpHistorySize);
-    const int tcpPort = ParseTcpPort(tcpPortText);
-    SetStoredConnection({commType, tcpPort > 0 ? tcpPort : kDefaultTcpPort});
+    if (connection.commType == 1 && !connection.ipAddress.empty())
+        ComboBoxPushFront(panelConnect, CONNECT_EDITIpAdress, connection.ipAddress, kIpHistorySize);
+    const int tcpPort = ParseTcpPort(connection.tcpPortText);
+    SetStoredConnection({connection.commType, tcpPort > 0 ? tcpPort : kDefaultTcpPort});
     SaveAppSettings(settingsPath);
     ClosePopup();
     return 0;
@@ -436,7 +404,7 @@ int CC_CBTNDiscardComSetting(int panel, int control, int event) {
     if (triedThisSession && !(triedPortOpen && IsSavedConnection(true)))
         ReopenSavedConnection();
     else
-        TakeLiveValues(SavedValues());
+        connection = savedConnection;
     triedThisSession = false;
     ShowConnectSettings();
     ShowConnectionState();

@@ -10,21 +10,11 @@ inline constexpr size_t kIpAddressSize = 256;
 inline constexpr size_t kTcpPortTextSize = 32;
 inline constexpr int kIpHistorySize = 10;
 
-// Live settings beside commType, comPort and baudIndex (link/link_state.h).
-extern std::string ipAddress;    // the bridge's address (TCP)
-extern std::string tcpPortText;  // the bridge's TCP port (TCP)
-extern std::string comDevice;    // serial device of comPort; "" opens the port by its number
-
-// What Discard restores.
-extern int32_t savedCommType;
-extern std::string savedIpAddress;
-extern std::string savedTcpPortText;
-extern std::string savedComDevice;
-
-// The device comPort opens with the live settings: the bridge for TCP, else comDevice.
+// The device connection.comPort opens with the live settings: the bridge for TCP, else
+// connection.comDevice.
 std::string ConnectionDevice();
-// Opens comPort at baudIndex the way the live settings say (serial device or TCP bridge);
-// the result of OpenSensorPort, or the negative TCP error code. Start-up and Try to
+// Opens connection.comPort at connection.baudIndex the way the live settings say (serial device or
+// TCP bridge); the result of OpenSensorPort, or the negative TCP error code. Start-up and Try to
 // connect use it.
 int32_t OpenConnection();
 

@@ -19,7 +19,7 @@ std::vector<int32_t> RateOrder(int32_t first) {
 // 1 echo checked, 0 no answer, -1 the device does not open.
 int TryDevice(int32_t port, int32_t index) {
     CloseCom(port);
-    baudIndex = index;
+    connection.baudIndex = index;
     if (OpenSensorPort(port, index) < 0) return -1;
     SendDummyFrame(port);
     Delay(kWakePause);

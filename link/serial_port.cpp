@@ -65,9 +65,9 @@ void OnSensorPortLost(int port, void* /*data*/) {
 void OnSensorPortBack(int port, void* /*data*/) {
     int connecting = 0;
     GetPanelAttribute(panelConnect, ATTR_VISIBLE, &connecting);
-    if (connecting || port != comPort) return;
+    if (connecting || port != connection.comPort) return;
     const std::string device = ResolveComDevice(port);
-    if (OpenSensorPort(port, baudIndex) != 0) {
+    if (OpenSensorPort(port, connection.baudIndex) != 0) {
         // Not ready yet (a node that udev is still setting up): keep watching.
         portLostText = statusText;
         WatchComDevice(port, OnSensorPortBack, nullptr);

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-// Port of the bridge when the popup's TCP port field holds no usable number.
-inline constexpr int kDefaultTcpPort = 10001;
+#include "link/link_state.h"  // kDefaultTcpPort
+
 inline constexpr int kTcpConnectTimeoutMs = 5000;
 
 // The port device string for a bridge at host:port.

@@ -139,7 +139,7 @@ void RecordSample(int* samples) {
     }
     replyFlag = REPLY_NONE;
     frameReceived = 0;
-    FlushOutQ(comPort);
+    FlushOutQ(connection.comPort);
 }
 
 // Returns the rows recorded.
@@ -186,9 +186,9 @@ int RunRecording(int mode) {
 void EndRecording() {
     replyFlag = REPLY_NONE;
     frameReceived = 0;
-    FlushInQ(comPort);
-    FlushOutQ(comPort);
-    InstallReceiveHandler(comPort);
+    FlushInQ(connection.comPort);
+    FlushOutQ(connection.comPort);
+    InstallReceiveHandler(connection.comPort);
     ProcessSystemEvents();
     SetRecordingButtonsDimmed(0);
 }
@@ -217,8 +217,8 @@ int CC_CBTNStartRecord(int /*panel*/, int /*control*/, int event) {
         ShowFinalDisplay(kRecordWriteError, 0);
         return 0;
     }
-    FlushInQ(comPort);
-    FlushOutQ(comPort);
+    FlushInQ(connection.comPort);
+    FlushOutQ(connection.comPort);
     const int rows = RunRecording(mode);
     EndRecording();
     ShowFinalDisplay(stopRequest, rows);

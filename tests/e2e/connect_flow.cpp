@@ -104,7 +104,7 @@ TEST_F(ConnectFlow, UnansweredStartUpOffersTheDeviceAndTryAndDiscardKeepIt) {
     SetCtrlVal(panelConnect, CONNECT_DROPBaudRate, 4);
     PressKey(Qt::Key_Return);
     EXPECT_EQ(sensorClass, 1) << StatusLine();
-    EXPECT_EQ(ResolveComDevice(comPort), device);
+    EXPECT_EQ(ResolveComDevice(connection.comPort), device);
     EXPECT_EQ(StatusLine().substr(0, 8), "T-VEK-LT");
     EXPECT_EQ(CtrlText(panelMain, MAIN_ConnectionState),
               "Connected - " + device + " at 115200 baud");
@@ -115,8 +115,8 @@ TEST_F(ConnectFlow, UnansweredStartUpOffersTheDeviceAndTryAndDiscardKeepIt) {
     PressKey(Qt::Key_Escape);
     EXPECT_FALSE(PanelShown(panelConnect));
     EXPECT_EQ(CtrlInt(panelMain, MAIN_TOGGBTNConnect), 0);
-    EXPECT_EQ(baudIndex, 1);
-    EXPECT_EQ(comDevice, device);
+    EXPECT_EQ(connection.baudIndex, 1);
+    EXPECT_EQ(connection.comDevice, device);
     EXPECT_TRUE(Dimmed(panelMain, MAIN_BTNRun)) << "the connection before did not answer";
     const std::string path = TempDir() + "/LT-Zazir.ini";
     SaveAppSettings(path);
@@ -145,7 +145,7 @@ TEST_F(ConnectFlow, SearchFindsTheRateTheSensorRunsAt) {
 
     Click(panelConnect, CONNECT_CBTNSearch);
     // (The ring then shows the rate the sensor's own PARA1 names.)
-    EXPECT_EQ(baudIndex, 4);
+    EXPECT_EQ(connection.baudIndex, 4);
     EXPECT_EQ(CtrlText(panelConnect, CONNECT_ComDeviceField), emulator.device());
     EXPECT_EQ(sensorClass, 1) << StatusLine();
     EXPECT_EQ(PopupStatus(),
@@ -168,8 +168,8 @@ TEST_F(ConnectFlow, SearchGoesOnToTheNextAdapter) {
 
     Click(panelConnect, CONNECT_CBTNSearch);
     EXPECT_EQ(CtrlText(panelConnect, CONNECT_ComDeviceField), emulator.device());
-    EXPECT_EQ(baudIndex, 1);
-    EXPECT_EQ(ResolveComDevice(comPort), emulator.device());
+    EXPECT_EQ(connection.baudIndex, 1);
+    EXPECT_EQ(ResolveComDevice(connection.comPort), emulator.device());
     EXPECT_EQ(sensorClass, 1) << StatusLine();
 }
 

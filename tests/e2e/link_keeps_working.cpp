@@ -40,7 +40,7 @@ bool PumpUntil(const std::function<bool()>& done, double seconds) {
 }
 
 bool PortUsable() {
-    return GetInQLen(comPort) >= 0 && portLostText.empty();
+    return GetInQLen(connection.comPort) >= 0 && portLostText.empty();
 }
 
 // The flush after every reply used to race the tty's read notifier: the port was given up
@@ -63,7 +63,7 @@ TEST(LinkKeepsWorking, RunWithBytesAfterEveryReplyKeepsPortAndMeasuring) {
     // Whatever the load of the machine: measuring in both halves.
     EXPECT_GT(atHalf - before, 20u);
     EXPECT_GT(runCycleCount - atHalf, 20u);
-    CloseCom(comPort);
+    CloseCom(connection.comPort);
 }
 
 // A sensor stored in RS-232 mode 1 sends recorder frames on its own at the line's top
@@ -77,8 +77,9 @@ TEST(LinkKeepsWorking, StreamingSensorIsIdentifiedAndKept) {
     EXPECT_EQ(statusText.rfind("T-VEK-LT", 0), 0u) << statusText;
 
     EXPECT_FALSE(PumpUntil([] { return !PortUsable(); }, 3.0)) << statusText;
-    EXPECT_EQ(EchoCheck(comPort), 1) << "an exchange gets its own reply, not a streamed frame";
-    CloseCom(comPort);
+    EXPECT_EQ(EchoCheck(connection.comPort), 1)
+        << "an exchange gets its own reply, not a streamed frame";
+    CloseCom(connection.comPort);
 }
 
 // Rows of a record file (the header has seven lines).
@@ -125,7 +126,7 @@ TEST(LinkKeepsWorking, StreamedFramesAreRecorded) {
     EXPECT_GE(rows, sent / 2);
     EXPECT_LE(rows, sent + 2);
     EXPECT_EQ(RowsIn(recordFilePath), static_cast<int>(rows));
-    CloseCom(comPort);
+    CloseCom(connection.comPort);
 }
 
 // The adapter goes away while recording: the recording stops with its own code and the
@@ -154,7 +155,7 @@ TEST(LinkKeepsWorking, PulledAdapterStopsARecordingAndKeepsItsRows) {
     GetCtrlVal(panelRecorder, RECORDER_SamplesTakenIndicator, &rows);
     EXPECT_GT(rows, 20);
     EXPECT_EQ(RowsIn(recordFilePath), static_cast<int>(rows));
-    CloseCom(comPort);
+    CloseCom(connection.comPort);
     emulator.terminate();
     emulator.waitForFinished(3000);
 }
@@ -192,14 +193,14 @@ TEST(LinkKeepsWorking, PulledAdapterIsReportedAndTakenBack) {
     int dimmed = 1;
     GetCtrlAttribute(panelMain, MAIN_BTNRun, ATTR_DIMMED, &dimmed);
     EXPECT_EQ(dimmed, 0);
-    EXPECT_EQ(EchoCheck(comPort), 1);
+    EXPECT_EQ(EchoCheck(connection.comPort), 1);
 
     QFile frames(log);
     ASSERT_TRUE(frames.open(QIODevice::ReadOnly));
     const QString sent = QString::fromLatin1(frames.readAll());
     for (const char* command : {"00 55 00 05", "00 55 00 07", "00 55 00 0A"})
         EXPECT_TRUE(sent.contains(command)) << "a new handshake: " << command;
-    CloseCom(comPort);
+    CloseCom(connection.comPort);
     emulator.terminate();
     emulator.waitForFinished(3000);
 }

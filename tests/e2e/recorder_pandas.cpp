@@ -61,8 +61,8 @@ TEST_F(RecorderE2E, ARecordingOverAPseudoTerminalOpensInPandas) {
     ASSERT_TRUE(LoadAllPanels());
     InitGlobals();
     recordFilePath = RecordFile();
-    SetComDevice(comPort, device_);
-    ASSERT_EQ(OpenSensorPort(comPort, baudIndex), 0) << statusText;
+    SetComDevice(connection.comPort, device_);
+    ASSERT_EQ(OpenSensorPort(connection.comPort, connection.baudIndex), 0) << statusText;
     SetSampling(0, 0.05, 10);
 
     // Through the button, as the user starts it: the panel's callback name must resolve.

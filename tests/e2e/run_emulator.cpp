@@ -54,7 +54,7 @@ TEST(RunEmulator, RunsForASecondAtTheSpeedOfTheLine) {
     EXPECT_EQ(shown, measValue);
     EXPECT_EQ(rollBuffer[kRollTraces * (kRollPoints - 1) + 3], measValue);
 
-    CloseCom(comPort);
+    CloseCom(connection.comPort);
 }
 
 // The sensor's end goes away in the middle of RUN (a pulled adapter, a closed emulator):
@@ -73,12 +73,13 @@ TEST(RunEmulator, SensorGoneMidRunEndsRun) {
     CC_BTNRun(panelMain, MAIN_BTNRun, EVENT_COMMIT);
     EXPECT_GT(gone, 0);
     EXPECT_LT(Timer() - gone, 1.7);
-    EXPECT_EQ(statusText.rfind("Sensor port " + ResolveComDevice(comPort) + " lost: ", 0), 0u)
+    EXPECT_EQ(
+        statusText.rfind("Sensor port " + ResolveComDevice(connection.comPort) + " lost: ", 0), 0u)
         << statusText;
     int dimmed = 1;
     GetCtrlAttribute(panelMain, MAIN_BTNRun, ATTR_DIMMED, &dimmed);
     EXPECT_EQ(dimmed, 0);
-    CloseCom(comPort);
+    CloseCom(connection.comPort);
     DiscardAllPanels();
 }
 

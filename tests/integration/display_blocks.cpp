@@ -13,7 +13,7 @@ class DataBlocks : public DisplayTest {
     void SetUp() override {
         DisplayTest::SetUp();
         std::fill(std::begin(dataBlockBuffer), std::end(dataBlockBuffer), 0xEEEE);
-        RemoveReceiveHandler(comPort);
+        RemoveReceiveHandler(connection.comPort);
     }
 
     // Bytes that arrive once the request is out; remembers the status line of the wait.
@@ -21,7 +21,7 @@ class DataBlocks : public DisplayTest {
         When([] { return true; },
              [this, bytes] {
                  waitingText = StatusLine();
-                 lt::testing::InjectPortInput(comPort, bytes);
+                 lt::testing::InjectPortInput(connection.comPort, bytes);
              });
     }
 
@@ -103,7 +103,7 @@ TEST_F(DataBlocks, OffsetPastTheBufferIsRefused) {
 }
 
 TEST_F(DataBlocks, SequenceFromTheSensorThenTheHandlerIsBack) {
-    InstallReceiveHandler(comPort);
+    InstallReceiveHandler(connection.comPort);
     ASSERT_EQ(LineCheck(), 8);
     EXPECT_EQ(ReadDataBlocks(kSourceVideo), 1);
     const auto frames = TakeSensorFrames();
@@ -117,7 +117,7 @@ TEST_F(DataBlocks, SequenceFromTheSensorThenTheHandlerIsBack) {
 }
 
 TEST_F(DataBlocks, SequenceStopsAtTheFirstFailure) {
-    InstallReceiveHandler(comPort);
+    InstallReceiveHandler(connection.comPort);
     Faults().dropEvery = 2;  // answers 2 and 4: blocks 1 and 3 if the sequence went on
     ASSERT_EQ(ReadDataBlocks(kSourceTrigger), 0);
     const auto frames = TakeSensorFrames();

@@ -58,7 +58,7 @@ class RealFileDialogs : public RecorderTest {
     void SetUp() override {
         RecorderTest::SetUp();
         Start();
-        ConnectAndIdentify(comPort);
+        ConnectAndIdentify(connection.comPort);
         ShowRealFileDialogs(true);
     }
     void TearDown() override {

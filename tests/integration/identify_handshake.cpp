@@ -32,7 +32,7 @@ class Handshake : public AppFixture {
     // Brings the program up afresh (panels, globals, port) on a sensor like `config`.
     void Restart(const SensorConfig& config) {
         if (panelMain > 0) {
-            CloseCom(comPort);
+            CloseCom(connection.comPort);
             DiscardAllPanels();
         }
         StartProgram(config);
@@ -40,7 +40,7 @@ class Handshake : public AppFixture {
 
     void Connect(const SensorConfig& config) {
         Restart(config);
-        ConnectAndIdentify(comPort);
+        ConnectAndIdentify(connection.comPort);
     }
 
     static bool PanelShown(int panel) {
@@ -220,7 +220,7 @@ TEST_F(Handshake, EveryOutcomeEndsInItsState) {
         Restart(o.config);
         Faults() = o.faults;
         ClearPopups();
-        ConnectAndIdentify(comPort);
+        ConnectAndIdentify(connection.comPort);
 
         EXPECT_EQ(statusText, o.status);
         EXPECT_EQ(StatusLine(), o.status);
@@ -284,8 +284,8 @@ TEST_F(Handshake, WrongReplyToHardwareRequest) {
     reply[13] = 0x10;  // would be a position range of 16
     reply[23] = 0x55;  // and a model code of 0x55
     OnSensorCommand quiet(7, [this] { Faults().silent = true; });
-    OnSensorCommand inject(10, [reply] { InjectPortInput(comPort, reply); });
-    ConnectAndIdentify(comPort);
+    OnSensorCommand inject(10, [reply] { InjectPortInput(connection.comPort, reply); });
+    ConnectAndIdentify(connection.comPort);
     EXPECT_EQ(StatusLine(), "Error reading HARDWARE-info!");
     EXPECT_EQ(sensorInfo.replyKind, 77) << "the words of the wrong reply are kept";
     EXPECT_EQ(positionRange, 4096) << "but the ranges stay";
@@ -298,7 +298,7 @@ TEST_F(Handshake, WrongReplyToHardwareRequest) {
 TEST_F(Handshake, MeasurementFrameInsteadOfHardwareInformation) {
     StartProgram(SensorConfig::Standard());
     OnSensorCommand wrong(7, [this] { Faults().wrongKind = true; });
-    ConnectAndIdentify(comPort);
+    ConnectAndIdentify(connection.comPort);
     EXPECT_EQ(StatusLine(), "Error reading HARDWARE-info!");
     EXPECT_EQ(sensorClass, 0);
 }
@@ -338,7 +338,7 @@ TEST_F(Handshake, UnknownModelOfAKnownFamily) {
     Restart(c);
     SetCtrlAttribute(panelMain, MAIN_BTNSend, ATTR_DIMMED, 1);
     const auto names = RingLabels(panelPara1, PARA1_DROPevalmode, 3);
-    ConnectAndIdentify(comPort);
+    ConnectAndIdentify(connection.comPort);
     EXPECT_EQ(sensorClass, 0);
     EXPECT_EQ(RingLabels(panelPara1, PARA1_DROPevalmode, 3), names);
     EXPECT_EQ(firstPosition, 1);
@@ -719,7 +719,7 @@ TEST_P(Catalogue, RowIsApplied) {
     StartProgram(c);
     const int indicators[] = {MAIN_ValueMmIndicator, MAIN_TolUpMmIndicator, MAIN_TolLoMmIndicator};
     for (int id : indicators) SetCtrlAttribute(panelMain, id, ATTR_PRECISION, 5);
-    ConnectAndIdentify(comPort);
+    ConnectAndIdentify(connection.comPort);
 
     EXPECT_EQ(TextLines(panelCalib, CALIB_ModelBox),
               (std::vector<std::string>{m.lines[0], m.lines[1], m.lines[2], m.lines[3]}));

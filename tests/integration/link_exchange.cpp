@@ -22,7 +22,7 @@ class LinkExchange : public lt::testing::AppFixture {
 
     // Bytes that arrive on the line as soon as the caller starts waiting.
     void ArriveWhileWaiting(std::vector<unsigned char> bytes) {
-        QTimer::singleShot(0, [bytes] { lt::testing::InjectPortInput(comPort, bytes); });
+        QTimer::singleShot(0, [bytes] { lt::testing::InjectPortInput(connection.comPort, bytes); });
     }
 
     static std::vector<unsigned char> Reply(uint8_t b0, uint8_t b1, uint8_t b2, uint8_t b3,
@@ -43,7 +43,7 @@ class LinkExchange : public lt::testing::AppFixture {
 };
 
 TEST_F(LinkExchange, DummyFrameIsZeroAfterSync) {
-    EXPECT_EQ(SendDummyFrame(comPort), 1);
+    EXPECT_EQ(SendDummyFrame(connection.comPort), 1);
     Pump(0.05);
     const auto frames = TakeSensorFrames();
     ASSERT_EQ(frames.size(), 1u);
@@ -52,7 +52,7 @@ TEST_F(LinkExchange, DummyFrameIsZeroAfterSync) {
 }
 
 TEST_F(LinkExchange, EchoCheckAgainstSensor) {
-    EXPECT_EQ(EchoCheck(comPort), 1);
+    EXPECT_EQ(EchoCheck(connection.comPort), 1);
     EXPECT_EQ(statusText, "Echo Check - Line Ok!");
     const auto frames = TakeSensorFrames();
     ASSERT_EQ(frames.size(), 1u);
@@ -78,7 +78,7 @@ TEST_F(LinkExchange, EchoCheckFindsTheReplyBySyncWord) {
     for (const auto& c : cases) {
         statusText.clear();
         ArriveWhileWaiting(c.reply);
-        EXPECT_EQ(EchoCheck(comPort), c.result);
+        EXPECT_EQ(EchoCheck(connection.comPort), c.result);
         EXPECT_EQ(statusText, c.status);
     }
 }
@@ -111,14 +111,14 @@ TEST_F(LinkExchange, ReceiveHandlerRealignsOnTheFrameStart) {
     };
     Faults().silent = true;
     for (const auto& c : cases) {
-        FlushInQ(comPort);
+        FlushInQ(connection.comPort);
         replyFlag = 0;
         replyWords[0] = 0;
-        lt::testing::InjectPortInput(comPort, c.bytes);
+        lt::testing::InjectPortInput(connection.comPort, c.bytes);
         Pump(0.01);
         EXPECT_EQ(replyFlag, 8) << c.name;
         EXPECT_EQ(replyWords[0], 0x1234) << c.name;
-        EXPECT_EQ(GetInQLen(comPort), c.left) << c.name;
+        EXPECT_EQ(GetInQLen(connection.comPort), c.left) << c.name;
     }
 }
 
@@ -129,12 +129,12 @@ TEST_F(LinkExchange, UnaskedRecorderFramesCountOnlyForTheRecorder) {
     for (const uint8_t kind : {0x12, 0x13}) {
         replyFlag = 0;
         frameReceived = 0;
-        lt::testing::InjectPortInput(comPort, Reply(0x00, 0xAA, 0x00, kind));
+        lt::testing::InjectPortInput(connection.comPort, Reply(0x00, 0xAA, 0x00, kind));
         Pump(0.01);
         EXPECT_EQ(replyFlag, 0) << int{kind};
         EXPECT_EQ(frameReceived, 0);
         recorderFramesWanted = true;
-        lt::testing::InjectPortInput(comPort, Reply(0x00, 0xAA, 0x00, kind));
+        lt::testing::InjectPortInput(connection.comPort, Reply(0x00, 0xAA, 0x00, kind));
         Pump(0.01);
         recorderFramesWanted = false;
         EXPECT_EQ(replyFlag, 18) << int{kind};
@@ -144,7 +144,7 @@ TEST_F(LinkExchange, UnaskedRecorderFramesCountOnlyForTheRecorder) {
     auto echo = Reply(0x00, 0xAA, 0x00, 0x05);
     streamed.insert(streamed.end(), echo.begin(), echo.end());
     ArriveWhileWaiting(streamed);
-    EXPECT_EQ(EchoCheck(comPort), 1);
+    EXPECT_EQ(EchoCheck(connection.comPort), 1);
 }
 
 // A press and release of RUN within a few milliseconds: RUN runs inside the mouse-down's
@@ -160,14 +160,14 @@ TEST_F(LinkExchange, EchoCheckWithMeasurementReplyKeepsStatus) {
     Faults().silent = true;
     statusText = "before";
     ArriveWhileWaiting(Reply(0x00, 0xAA, 0x00, 0x08));
-    EXPECT_EQ(EchoCheck(comPort), 0);
+    EXPECT_EQ(EchoCheck(connection.comPort), 0);
     EXPECT_EQ(statusText, "before");
 }
 
 TEST_F(LinkExchange, EchoCheckTimesOutAfterOneAndAHalfSeconds) {
     Faults().silent = true;
     const double start = Timer();
-    EXPECT_EQ(EchoCheck(comPort), -1);
+    EXPECT_EQ(EchoCheck(connection.comPort), -1);
     EXPECT_GE(Timer() - start, 1.5);
     EXPECT_LT(Timer() - start, 1.6);
     EXPECT_EQ(StatusLine(), "Timeout-RS-232...");
@@ -194,7 +194,7 @@ TEST_F(LinkExchange, LineCheckWaitsFullTimeOnOrdinaryReply) {
 
 TEST_F(LinkExchange, LateReplyDoesNotConfuseTheNextExchange) {
     Faults().lateBy = 2.0;
-    EXPECT_EQ(EchoCheck(comPort), -1);
+    EXPECT_EQ(EchoCheck(connection.comPort), -1);
     Pump(1.0);
     EXPECT_EQ(replyFlag, 1) << "the late reply still arrives";
     Faults().lateBy = 0.0;
@@ -208,28 +208,28 @@ TEST_F(LinkExchange, FortyBytesAtOnceDecodeTheFirstThirtySix) {
     bytes[5] = 0x34;
     std::fill(bytes.begin() + 36, bytes.end(), 0xEE);
     replyFlag = 0;
-    lt::testing::InjectPortInput(comPort, bytes);
+    lt::testing::InjectPortInput(connection.comPort, bytes);
     Pump(0.01);
     EXPECT_EQ(replyFlag, 8);
     EXPECT_EQ(replyWords[0], 0x1234);
-    EXPECT_EQ(GetInQLen(comPort), 0);
+    EXPECT_EQ(GetInQLen(connection.comPort), 0);
 }
 
 TEST_F(LinkExchange, ShortFrameNeverReachesTheDecoder) {
     replyFlag = 0;
-    lt::testing::InjectPortInput(comPort, Reply(0x00, 0xAA, 0x00, 0x08, 20));
+    lt::testing::InjectPortInput(connection.comPort, Reply(0x00, 0xAA, 0x00, 0x08, 20));
     Pump(0.1);
     EXPECT_EQ(replyFlag, 0);
-    EXPECT_EQ(GetInQLen(comPort), 20);
+    EXPECT_EQ(GetInQLen(connection.comPort), 20);
 }
 
 TEST_F(LinkExchange, RandomBytesNeverHang) {
     Faults().silent = true;
     std::vector<unsigned char> noise(500);
     for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<unsigned char>(i * 37 + 11);
-    lt::testing::InjectPortInput(comPort, noise);
+    lt::testing::InjectPortInput(connection.comPort, noise);
     Pump(0.05);
-    EXPECT_EQ(EchoCheck(comPort), -1);
+    EXPECT_EQ(EchoCheck(connection.comPort), -1);
 }
 
 TEST_F(LinkExchange, DimmingTreatsAnyValueAboveOneAsOne) {
@@ -259,8 +259,8 @@ class PortOpening : public lt::testing::AppFixture {
 };
 
 TEST_F(PortOpening, MissingDeviceReportsOnBothStatusLines) {
-    SetComDevice(comPort, "/dev/does-not-exist-lt");
-    const int result = OpenSensorPort(comPort, baudIndex);
+    SetComDevice(connection.comPort, "/dev/does-not-exist-lt");
+    const int result = OpenSensorPort(connection.comPort, connection.baudIndex);
     EXPECT_LT(result, 0);
     std::string line, box;
     GetCtrlVal(panelMain, MAIN_StatusLine, &line);
@@ -270,24 +270,24 @@ TEST_F(PortOpening, MissingDeviceReportsOnBothStatusLines) {
 }
 
 TEST_F(PortOpening, SimulatedSensorOpensAtTheConfiguredRate) {
-    SetComDevice(comPort, kSimulatedDevice);
-    baudIndex = 4;
-    EXPECT_EQ(OpenSensorPort(comPort, baudIndex), 0);
+    SetComDevice(connection.comPort, kSimulatedDevice);
+    connection.baudIndex = 4;
+    EXPECT_EQ(OpenSensorPort(connection.comPort, connection.baudIndex), 0);
     EXPECT_EQ(statusText, "RS232-Init successful!");
     int shown = 0;
     GetCtrlVal(panelMain, MAIN_PortIndicator, &shown);
-    EXPECT_EQ(shown, comPort);
+    EXPECT_EQ(shown, connection.comPort);
 }
 
 TEST_F(PortOpening, CloseDuringMeasuringLoopStopsIt) {
-    SetComDevice(comPort, kSimulatedDevice);
-    ASSERT_EQ(OpenSensorPort(comPort, baudIndex), 0);
+    SetComDevice(connection.comPort, kSimulatedDevice);
+    ASSERT_EQ(OpenSensorPort(connection.comPort, connection.baudIndex), 0);
     stopRequest = 0;
     QTimer::singleShot(0, [] { CC_PANEL(panelMain, 0, EVENT_CLOSE); });
     const double start = Timer();
     while (!stopRequest && Timer() - start < 5.0) ProcessSystemEvents();
     EXPECT_EQ(stopRequest, 1);
-    EXPECT_LT(GetInQLen(comPort), 0) << "port closed";
+    EXPECT_LT(GetInQLen(connection.comPort), 0) << "port closed";
 }
 
 }  // namespace

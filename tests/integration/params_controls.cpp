@@ -191,7 +191,7 @@ class TeachAndReset : public ParameterControls {
   protected:
     void SetUp() override {
         ParameterControls::SetUp();
-        ConnectAndIdentify(comPort);
+        ConnectAndIdentify(connection.comPort);
         TakeSensorFrames();
     }
 };

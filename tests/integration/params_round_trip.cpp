@@ -179,7 +179,7 @@ TEST_F(ParamsRoundTrip, GetThenSendKeepsEveryWordButTheClampedOnes) {
     for (const Layout& layout : kLayouts) {
         SCOPED_TRACE(layout.name);
         Start(layout.config());
-        ASSERT_EQ(ConnectAndIdentify(comPort), 0);
+        ASSERT_EQ(ConnectAndIdentify(connection.comPort), 0);
         for (int c = 0; c < static_cast<int>(kWords.size()); ++c) {
             SCOPED_TRACE("word " + std::to_string(kWords[c]));
             Sensor().ram(0).fill(kWords[c]);
@@ -189,7 +189,7 @@ TEST_F(ParamsRoundTrip, GetThenSendKeepsEveryWordButTheClampedOnes) {
             // Recorder frames a sensor in RS-232 mode 1 sent on its own before are no
             // answer to GET.
             Pump(0.2);
-            FlushInQ(comPort);
+            FlushInQ(connection.comPort);
             SelectTransferTarget(kTargetRam);
             CC_BTNGet(panelMain, MAIN_BTNGet, EVENT_COMMIT);
 
@@ -206,7 +206,7 @@ TEST_F(ParamsRoundTrip, GetThenSendKeepsEveryWordButTheClampedOnes) {
             ExpectSendGivesBack(layout, c, power, "after RUN and a recording");
         }
         DiscardAllPanels();
-        CloseCom(comPort);
+        CloseCom(connection.comPort);
     }
 }
 
@@ -216,7 +216,7 @@ TEST_F(ParamsRoundTrip, SendPacksThePanelOfAnUnlistedClModel) {
     lt::sensor::SensorConfig config = lt::sensor::SensorConfig::Cl();
     config.modelCode = 20001;
     Start(config);
-    ConnectAndIdentify(comPort);
+    ConnectAndIdentify(connection.comPort);
     ASSERT_EQ(modelCode, 20001);
     ASSERT_EQ(sensorClass, 0);
     SelectTransferTarget(kTargetRam);

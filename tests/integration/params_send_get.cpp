@@ -24,7 +24,7 @@ class SendGet : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
-        ConnectAndIdentify(comPort);  // a standard sensor: sensor class 1
+        ConnectAndIdentify(connection.comPort);  // a standard sensor: sensor class 1
         TakeSensorFrames();
         ClearPopups();
     }

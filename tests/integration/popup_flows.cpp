@@ -115,7 +115,7 @@ TEST_F(PopupFlows, ConnectStaysPressedAndASecondClickKeepsTheSavedValues) {
 
     Click(panelConnect, CONNECT_CBTNDiscardComSetting);
     EXPECT_EQ(CtrlInt(panelConnect, CONNECT_NUMrs232comport), 1) << "the value of the first click";
-    EXPECT_EQ(comPort, 1);
+    EXPECT_EQ(connection.comPort, 1);
     EXPECT_EQ(CtrlInt(panelMain, MAIN_TOGGBTNConnect), 0);
     EXPECT_FALSE(PanelShown(panelConnect));
 }
@@ -145,7 +145,7 @@ TEST_P(TryToConnect, ReportsOnBothStatusLinesAndEnablesAcceptOnceThePortOpened) 
     })) << status;
     EXPECT_EQ(PopupStatus(), status);
     EXPECT_EQ(Dimmed(panelConnect, CONNECT_CBTNAcceptComSetting), !c.acceptEnabled);
-    EXPECT_EQ(comPort, c.port);
+    EXPECT_EQ(connection.comPort, c.port);
     EXPECT_EQ(PortOpen(c.port), c.portOpens);
     EXPECT_TRUE(PanelShown(panelConnect)) << "the popup stays until Accept or Discard";
 }
@@ -185,9 +185,9 @@ TEST_F(PopupFlows, AcceptTakesThePopupsValuesWritesTheSettingsAndOpensNoPort) {
     // Another port, without trying it.
     SetSerialFields(3, "/dev/ttyUSB7", 4);
     Click(panelConnect, CONNECT_CBTNAcceptComSetting);
-    EXPECT_EQ(comPort, 3);
-    EXPECT_EQ(baudIndex, 4);
-    EXPECT_EQ(comDevice, "/dev/ttyUSB7");
+    EXPECT_EQ(connection.comPort, 3);
+    EXPECT_EQ(connection.baudIndex, 4);
+    EXPECT_EQ(connection.comDevice, "/dev/ttyUSB7");
     EXPECT_EQ(GetComDevice(3), "/dev/ttyUSB7");
     EXPECT_FALSE(PortOpen(3)) << "Accept opens nothing";
     EXPECT_TRUE(PortOpen(1)) << "and closes nothing";
@@ -206,7 +206,7 @@ TEST_F(PopupFlows, DiscardAfterTryOnAnotherPortReopensTheSavedPortWithoutHandsha
     OpenPopup();
     SetSerialFields(2, pty.path(), 3);
     Click(panelConnect, CONNECT_CBTNTryToConnect);
-    ASSERT_EQ(comPort, 2);
+    ASSERT_EQ(connection.comPort, 2);
     ASSERT_TRUE(PortOpen(2));
     ASSERT_FALSE(PortOpen(1));
     EXPECT_EQ(StatusLine(), "Timeout-RS-232...") << "nobody answers on the pty";
@@ -214,8 +214,8 @@ TEST_F(PopupFlows, DiscardAfterTryOnAnotherPortReopensTheSavedPortWithoutHandsha
     TakeSensorFrames();
 
     Click(panelConnect, CONNECT_CBTNDiscardComSetting);
-    EXPECT_EQ(comPort, 1);
-    EXPECT_EQ(baudIndex, 1);
+    EXPECT_EQ(connection.comPort, 1);
+    EXPECT_EQ(connection.baudIndex, 1);
     EXPECT_FALSE(PortOpen(2)) << "the tried port is closed";
     EXPECT_TRUE(PortOpen(1)) << "the saved port is open again";
     EXPECT_EQ(SimulatedSensorLine().pcBaud(), 19200) << "at the saved rate";
@@ -223,7 +223,7 @@ TEST_F(PopupFlows, DiscardAfterTryOnAnotherPortReopensTheSavedPortWithoutHandsha
     EXPECT_EQ(CtrlInt(panelConnect, CONNECT_NUMrs232comport), 1);
     EXPECT_EQ(CtrlInt(panelConnect, CONNECT_DROPBaudRate), 1);
     EXPECT_EQ(CtrlText(panelConnect, CONNECT_ComDeviceField), kSimulatedDevice);
-    EXPECT_EQ(EchoCheck(comPort), 1) << "the sensor answers on the restored port";
+    EXPECT_EQ(EchoCheck(connection.comPort), 1) << "the sensor answers on the restored port";
 }
 
 TEST_F(PopupFlows, DiscardAfterTryOnTheSamePortLeavesItOpen) {
@@ -233,14 +233,14 @@ TEST_F(PopupFlows, DiscardAfterTryOnTheSamePortLeavesItOpen) {
     TakeSensorFrames();
     Click(panelConnect, CONNECT_CBTNDiscardComSetting);
     EXPECT_TRUE(PortOpen(1));
-    EXPECT_EQ(EchoCheck(comPort), 1);
+    EXPECT_EQ(EchoCheck(connection.comPort), 1);
 }
 
 struct BaudCase {
     const char* name;
     bool sensorSilent;
     const char* status;
-    int32_t baudAfter;  // baudIndex, and the ring, afterwards
+    int32_t baudAfter;  // connection.baudIndex, and the ring, afterwards
     long pcBaud;        // the rate the PC's end runs at afterwards
 };
 
@@ -259,21 +259,21 @@ TEST_P(ChangeBaudRate, SwitchesSensorAndPortOrKeepsTheOldRate) {
     EXPECT_EQ(frames[0], CommandBytes(CMD_CHANGE_BAUD, 4));
     EXPECT_EQ(StatusLine(), c.status);
     EXPECT_EQ(PopupStatus(), c.status);
-    EXPECT_EQ(baudIndex, c.baudAfter);
+    EXPECT_EQ(connection.baudIndex, c.baudAfter);
     EXPECT_EQ(CtrlInt(panelConnect, CONNECT_DROPBaudRate), c.baudAfter);
     EXPECT_EQ(SimulatedSensorLine().pcBaud(), c.pcBaud);
-    ASSERT_TRUE(PortOpen(comPort));
+    ASSERT_TRUE(PortOpen(connection.comPort));
 
     // The next exchange runs at the rate reported (a sensor that never got the command
     // still runs at its old one).
     if (c.sensorSilent) ResetSimulatedSensor();
-    EXPECT_EQ(EchoCheck(comPort), 1);
+    EXPECT_EQ(EchoCheck(connection.comPort), 1);
 
     // Discard cannot take back a rate the sensor already runs at.
     Click(panelConnect, CONNECT_CBTNDiscardComSetting);
-    EXPECT_EQ(baudIndex, c.baudAfter);
+    EXPECT_EQ(connection.baudIndex, c.baudAfter);
     EXPECT_EQ(CtrlInt(panelConnect, CONNECT_DROPBaudRate), c.baudAfter);
-    EXPECT_EQ(EchoCheck(comPort), 1);
+    EXPECT_EQ(EchoCheck(connection.comPort), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -285,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PopupFlows, CommTypeShowsOneGroupAtATime) {
     OpenPopup();
     Choose(panelConnect, CONNECT_DROPCommType, 1);
-    EXPECT_EQ(commType, 1) << "the live type changes at once";
+    EXPECT_EQ(connection.commType, 1) << "the live type changes at once";
     for (int c : {CONNECT_NUMrs232comport, CONNECT_DROPBaudRate, CONNECT_ComDeviceField,
                   CONNECT_CBTNChangeBaudRate})
         EXPECT_FALSE(Shown(panelConnect, c)) << c;
@@ -346,18 +346,18 @@ TEST_F(PopupFlows, AcceptedTcpConnectionIsWhereTheNextStartConnects) {
     EXPECT_EQ(IniInt(settingsPath, "CONNECTION", "Connection Type"), 1);
     EXPECT_EQ(IniInt(settingsPath, "CONNECTION", "TCP Port"), 4001);
 
-    CloseCom(comPort);
+    CloseCom(connection.comPort);
     DiscardAllPanels();
     ASSERT_TRUE(LoadAllPanels());
-    commType = 0;
-    ipAddress.clear();
+    connection.commType = 0;
+    connection.ipAddress.clear();
     InitGlobals();
-    EXPECT_EQ(commType, 1);
-    EXPECT_EQ(ipAddress, "10.1.2.3");
-    EXPECT_EQ(tcpPortText, "4001");
+    EXPECT_EQ(connection.commType, 1);
+    EXPECT_EQ(connection.ipAddress, "10.1.2.3");
+    EXPECT_EQ(connection.tcpPortText, "4001");
     EXPECT_EQ(CtrlInt(panelConnect, CONNECT_DROPCommType), 1);
     EXPECT_EQ(CtrlText(panelConnect, CONNECT_TcpPortField), "4001");
-    EXPECT_EQ(GetComDevice(comPort), "tcp:10.1.2.3:4001");
+    EXPECT_EQ(GetComDevice(connection.comPort), "tcp:10.1.2.3:4001");
     // Should the bridge not answer, the popup opens on the TCP group.
     RefreshDependentControls();
     EXPECT_TRUE(Shown(panelConnect, CONNECT_EDITIpAdress));

@@ -145,8 +145,8 @@ TEST_P(SampleCount, EndsTheRecordingWithTheCompletedDisplay) {
     config.baud = 115200;  // a fast line keeps the long case short
     Start(config);
     UseVirtualClock(0.002);
-    CloseCom(comPort);
-    ASSERT_EQ(OpenSensorPort(comPort, 4), 0);
+    CloseCom(connection.comPort);
+    ASSERT_EQ(OpenSensorPort(connection.comPort, 4), 0);
     SetSampling(0, c.increment, c.count);
 
     PressStart();
@@ -168,8 +168,8 @@ TEST_F(Recording, Mode1RecordsTheTriggeredFramesWithItsOwnHeaderValues) {
     config.para1[1] = 1;  // the sensor sends a frame on every external trigger
     config.triggerPeriod = 0.1;
     Start(config);
-    SendDummyFrame(comPort);  // the sensor streams once it has heard from the PC
-    SetSampling(1, 0.5, 7);   // neither is used in mode 1
+    SendDummyFrame(connection.comPort);  // the sensor streams once it has heard from the PC
+    SetSampling(1, 0.5, 7);              // neither is used in mode 1
     WhenSamplesTaken(12, PressStop);
 
     PressStart();
@@ -201,7 +201,7 @@ TEST_P(StreamMode, WritesItsColumnNamesAndFiveValuesARow) {
     config.para1[1] = static_cast<uint16_t>(c.mode);
     config.streamPeriod = 0.05;
     Start(config);
-    SendDummyFrame(comPort);
+    SendDummyFrame(connection.comPort);
     SetSampling(c.mode, 0.5, 7);
     std::string box;
     const double stopAt = Timer() + 0.26;

@@ -39,7 +39,7 @@ class SettingsFile : public AppFixture {
     // Start-up as the program does it: the settings are read by InitGlobals.
     void Start() {
         if (panelMain > 0) {
-            CloseCom(comPort);
+            CloseCom(connection.comPort);
             DiscardAllPanels();
         }
         StartProgram();
@@ -62,8 +62,8 @@ std::string CrLf(const std::vector<std::string>& lines) {
 TEST_F(SettingsFile, WithoutAFileTheDefaultsStand) {
     Start();
     EXPECT_EQ(settingsPath, Path());
-    EXPECT_EQ(comPort, 1);
-    EXPECT_EQ(baudIndex, 1);
+    EXPECT_EQ(connection.comPort, 1);
+    EXPECT_EQ(connection.baudIndex, 1);
     EXPECT_EQ(CtrlInt(panelConnect, CONNECT_NUMrs232comport), 1);
     EXPECT_EQ(IpHistory(), std::vector<std::string>{kDefaultIpAddress});
 }
@@ -138,14 +138,14 @@ TEST_F(SettingsFile, RoundTrip) {
 
     SetStoredConnection({});
     Start();
-    EXPECT_EQ(comPort, 3);
-    EXPECT_EQ(baudIndex, 4);
+    EXPECT_EQ(connection.comPort, 3);
+    EXPECT_EQ(connection.baudIndex, 4);
     EXPECT_EQ(CtrlInt(panelConnect, CONNECT_NUMrs232comport), 3);
     EXPECT_EQ(CtrlInt(panelConnect, CONNECT_DROPBaudRate), 4);
     EXPECT_EQ(IpHistory(), (std::vector<std::string>{"10.0.0.1", "10.0.0.2", "10.0.0.3", "", "", "",
                                                      "", "", "", ""}))
         << "3 addresses and 7 empty entries";
-    EXPECT_EQ(comDevice, "/dev/ttyUSB7");
+    EXPECT_EQ(connection.comDevice, "/dev/ttyUSB7");
     EXPECT_EQ(GetStoredConnection().type, 1);
     EXPECT_EQ(GetStoredConnection().tcpPort, 4001);
     EXPECT_EQ(sensorClass, 0) << "the class waits for the identification";
@@ -171,7 +171,7 @@ TEST_F(SettingsFile, HistoryIsCutToTen) {
 TEST_F(SettingsFile, SimulatedDeviceIsNeverWritten) {
     Write(CrLf({"[CONNECTION]", "COM Port = 2", "COM Device = \"/dev/ttyACM0\""}));
     Start();
-    EXPECT_EQ(comDevice, "/dev/ttyACM0");
+    EXPECT_EQ(connection.comDevice, "/dev/ttyACM0");
     ApplyCommandLineDevice(kSimulatedDevice);
     EXPECT_EQ(GetComDevice(2), kSimulatedDevice);
     SaveAppSettings(Path());
@@ -180,7 +180,7 @@ TEST_F(SettingsFile, SimulatedDeviceIsNeverWritten) {
 
     Write(CrLf({"[CONNECTION]", "COM Port = 2"}));
     Start();
-    EXPECT_EQ(comDevice, "");
+    EXPECT_EQ(connection.comDevice, "");
     ApplyCommandLineDevice(kSimulatedDevice);
     SaveAppSettings(Path());
     EXPECT_EQ(Read().find("COM Device"), std::string::npos);
@@ -202,16 +202,16 @@ TEST_F(SettingsFile, OutOfRangeValuesAreSkipped) {
         Write(CrLf({"[CONNECTION]", c[0], c[1], "Connection Type = 5", "TCP Port = 70000"}));
         SetStoredConnection({});
         Start();
-        EXPECT_EQ(comPort, 1);
-        EXPECT_EQ(baudIndex, 1);
+        EXPECT_EQ(connection.comPort, 1);
+        EXPECT_EQ(connection.baudIndex, 1);
         EXPECT_EQ(CtrlInt(panelConnect, CONNECT_DROPBaudRate), 1);
         EXPECT_EQ(GetStoredConnection().type, 0);
         EXPECT_EQ(GetStoredConnection().tcpPort, 0);
     }
     Write(CrLf({"[connection]", "com port = 255", "baudrate = 0"}));
     Start();
-    EXPECT_EQ(comPort, 255) << "names match without regard to case";
-    EXPECT_EQ(baudIndex, 0);
+    EXPECT_EQ(connection.comPort, 255) << "names match without regard to case";
+    EXPECT_EQ(connection.baudIndex, 0);
 }
 
 TEST_F(SettingsFile, HardwareTypeSelectsTheSections) {
@@ -254,8 +254,8 @@ TEST_F(SettingsFile, DamagedOrForeignFilesLeaveTheDefaults) {
         SCOPED_TRACE(i);
         Write(cases[i]);
         Start();
-        EXPECT_EQ(comPort, ports[i]);
-        EXPECT_EQ(baudIndex, 1);
+        EXPECT_EQ(connection.comPort, ports[i]);
+        EXPECT_EQ(connection.baudIndex, 1);
         EXPECT_EQ(parameterSet.std0[para0::kPower], 500);
         EXPECT_EQ(parameterSet.std0[para0::kTeachValue], i == 2 ? 300 : 512);
     }
@@ -265,7 +265,7 @@ TEST_F(SettingsFile, ReadOnlyFileLoads) {
     Write(CrLf({"[CONNECTION]", "COM Port = 6"}));
     fs::permissions(Path(), fs::perms::owner_read | fs::perms::group_read);
     Start();
-    EXPECT_EQ(comPort, 6);
+    EXPECT_EQ(connection.comPort, 6);
     SaveAppSettings(Path());  // replaced or not: the program goes on
     fs::permissions(Path(), fs::perms::owner_all);
 }
@@ -318,8 +318,8 @@ TEST_F(SettingsFile, FileOfTheEarlierProgramLoads) {
                                ""});
     Write(CrLf(lines));
     Start();
-    EXPECT_EQ(comPort, 2);
-    EXPECT_EQ(baudIndex, 3);
+    EXPECT_EQ(connection.comPort, 2);
+    EXPECT_EQ(connection.baudIndex, 3);
     EXPECT_EQ(IpHistory().size(), 10u);
     EXPECT_EQ(IpHistory()[1], "192.168.1.21");
     EXPECT_EQ(parameterSet.cl0,
@@ -327,7 +327,7 @@ TEST_F(SettingsFile, FileOfTheEarlierProgramLoads) {
     EXPECT_EQ(parameterSet.cl1.word[para1::kClPara4], 9);
     EXPECT_EQ(parameterSet.cl1.umSlope, 0xFFFFFFFEu);
     EXPECT_EQ(parameterSet.cl1.umOffset, -5);
-    EXPECT_EQ(comDevice, "");
+    EXPECT_EQ(connection.comDevice, "");
 }
 
 TEST_F(SettingsFile, PathFallsBackToTheUserDirectory) {

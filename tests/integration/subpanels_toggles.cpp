@@ -196,7 +196,7 @@ TEST_F(SubPanels, BannerIsDrawnOnceWithLogoAndLabels) {
 TEST_F(SubPanels, LogoIsFoundWhateverTheWorkingDirectory) {
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(QDir::tempPath()));
-    CloseCom(comPort);
+    CloseCom(connection.comPort);
     DiscardAllPanels();
     ASSERT_TRUE(LoadAllPanels());
     InitGlobals();

@@ -38,8 +38,8 @@ void AppFixture::SetUp() {
 void AppFixture::TearDown() {
     hooks_.clear();
     stopRequest = 1;
-    CloseCom(comPort);
-    SetComDevice(comPort, "");
+    CloseCom(connection.comPort);
+    SetComDevice(connection.comPort, "");
     DiscardAllPanels();
     SetProjectDirForTests("");
     if (!tempDir_.empty()) {
@@ -69,8 +69,8 @@ void AppFixture::StartProgram(const lt::sensor::SensorConfig& config) {
     ResetSimulatedSensor(config);
     ASSERT_TRUE(LoadAllPanels());
     InitGlobals();
-    SetComDevice(comPort, kSimulatedDevice);
-    ASSERT_EQ(OpenSensorPort(comPort, baudIndex), 0);
+    SetComDevice(connection.comPort, kSimulatedDevice);
+    ASSERT_EQ(OpenSensorPort(connection.comPort, connection.baudIndex), 0);
     SimulatedSensorLine().sensor().clearReceivedFrames();
 }
 

@@ -24,7 +24,7 @@ class AppFixture : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // Loads the panels, sets the globals and opens the simulated sensor on comPort.
+    // Loads the panels, sets the globals and opens the simulated sensor on connection.comPort.
     // Call from a test (SetUp runs it with the default sensor unless the test class
     // sets openPortInSetUp = false and calls it itself).
     void StartProgram();
