@@ -5,6 +5,7 @@
 #include <span>
 
 #include "link/link_state.h"
+#include "panels/status_line.h"
 
 // Command codes of the protocol.
 enum CommandCode : uint16_t {
@@ -56,11 +57,6 @@ void OnComReceive(int port, int eventMask, void* data);
 // Installs the receive handler exactly as OpenSensorPort does (after a raw read).
 void InstallReceiveHandler(int32_t port);
 void RemoveReceiveHandler(int32_t port);
-
-// Shows statusText on the main panel's status line, and also on the Connect popup's
-// status box when `alsoPopup` is set.
-void ShowStatus(bool alsoPopup = false);
-void SetStatus(const std::string& text, bool alsoPopup = false);
 
 // Exchange pattern: waits (processing events) until replyFlag equals `awaited` or
 // kReplyTimeout seconds have passed since `startTime`. True when the reply came.

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/com232.h"
-#include "params/parameter_set.h"
+#include "link/link_hooks.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/runtime.h"
 
 int SendDummyFrame(int32_t port) {
@@ -27,7 +27,7 @@ int SendDummyFrame(int32_t port) {
 int EchoCheck(int32_t port) {
     commandWord = CMD_ECHO;
     argumentWord = 0;
-    PackParameterBlock(0);
+    if (linkHooks.packEchoPayload) linkHooks.packEchoPayload();
     BuildCommandFrame(CMD_ECHO, 0, replyWords);
     FlushOutQ(port);
     FlushInQ(port);

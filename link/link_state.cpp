@@ -27,7 +27,6 @@ uint16_t modelCode = 37;
 uint16_t videoFullScale = 255;
 int16_t sensorClass = 0;
 
-std::string statusText;
 std::string firmwareText;
 std::string versionText;
 std::string buildText;

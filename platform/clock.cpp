@@ -11,7 +11,7 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/ports.h"
+#include "platform/ports/ports.h"
 #include "platform/testing.h"
 #include "platform/timing.h"
 
