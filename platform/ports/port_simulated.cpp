@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "platform/clock.h"
+#include "platform/ports/port_simulated.h"
 #include "platform/ports/ports.h"
 #include "platform/testing.h"
 #include "sensor/simulated_line.h"
@@ -14,9 +16,19 @@ namespace lt::platform {
 
 namespace {
 
-class SimulatedBackend : public PortBackend {
+class SimulatedBackend;
+
+std::vector<SimulatedBackend*>& LiveBackends() {
+    static std::vector<SimulatedBackend*> backends;
+    return backends;
+}
+
+// The simulated sensor's end of a port: the clock drives it, not the port.
+class SimulatedBackend : public PortBackend, public ClockDriven {
   public:
     SimulatedBackend(int port, long baud) : port_(port), baud_(baud) {
+        AttachToClock(this);
+        LiveBackends().push_back(this);
         timer_.setSingleShot(true);
         timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
@@ -25,6 +37,11 @@ class SimulatedBackend : public PortBackend {
             reschedule();
         });
         lineReplaced();
+    }
+
+    ~SimulatedBackend() override {
+        DetachFromClock(this);
+        std::erase(LiveBackends(), this);
     }
 
     int write(const uint8_t* data, int count) override {
@@ -50,7 +67,7 @@ class SimulatedBackend : public PortBackend {
         timer_.start(std::max(1, static_cast<int>(std::ceil((next - now) * 1000.0))));
     }
 
-    void lineReplaced() override {
+    void lineReplaced() {
         lt::testing::SimulatedSensorLine().setPcBaud(baud_);
         reschedule();
     }
@@ -62,6 +79,10 @@ class SimulatedBackend : public PortBackend {
 };
 
 }  // namespace
+
+void SimulatedLineReplaced() {
+    for (SimulatedBackend* backend : LiveBackends()) backend->lineReplaced();
+}
 
 OpenResult OpenSimulatedBackend(int port, const LineSettings& line) {
     OpenResult result;

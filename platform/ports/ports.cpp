@@ -16,6 +16,8 @@
 
 namespace lt::platform {
 
+void RunPortNotifications();
+
 namespace {
 
 constexpr double kDefaultTimeout = 10.0;
@@ -45,9 +47,18 @@ struct Port {
     std::unique_ptr<QTimer> watch;  // waits for a lost device to come back
 };
 
+// After each virtual step, the receive callbacks whose count the queue holds run.
+class PortNotifications : public ClockDriven {
+  public:
+    void afterEvents() override { RunPortNotifications(); }
+};
+
 // Entries are never erased, so pointers to them stay valid across callbacks.
 std::map<int, Port>& Ports() {
     static std::map<int, Port> ports;
+    static PortNotifications notifications;
+    static const bool attached = (AttachToClock(&notifications), true);
+    (void)attached;
     return ports;
 }
 
@@ -146,21 +157,6 @@ void PortLost(int port, const std::string& reason, int tcpError) {
             callback(port, lost->lostData);
         });
     }
-}
-
-void DeliverSimulatedInput(double now) {
-    for (auto& [number, p] : Ports())
-        if (p.open && !p.lost) p.backend->deliverDue(now);
-}
-
-void RescheduleSimulatedInput() {
-    for (auto& [number, p] : Ports())
-        if (p.open && !p.lost) p.backend->reschedule();
-}
-
-void SimulatedLineReplaced() {
-    for (auto& [number, p] : Ports())
-        if (p.open && !p.lost) p.backend->lineReplaced();
 }
 
 void RunPortNotifications() {

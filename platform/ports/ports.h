@@ -21,10 +21,6 @@ class PortBackend {
     virtual void discardInput() {}
     virtual void flushOutput() {}
     virtual void setHandshake(bool /*on*/) {}
-    // Simulated sensor only: delivers the bytes due by `now`, and re-arms its timer.
-    virtual void deliverDue(double /*now*/) {}
-    virtual void reschedule() {}
-    virtual void lineReplaced() {}
 };
 
 struct LineSettings {
@@ -50,12 +46,5 @@ OpenResult OpenSimulatedBackend(int port, const LineSettings& line);
 // closed and opened again).
 void PortInput(int port, const uint8_t* data, size_t count);
 void PortLost(int port, const std::string& reason, int tcpError = 0);
-
-// Called by the clock.
-void DeliverSimulatedInput(double now);
-void RescheduleSimulatedInput();
-void RunPortNotifications();
-// Called when the simulated sensor is replaced.
-void SimulatedLineReplaced();
 
 }  // namespace lt::platform

@@ -1,7 +1,7 @@
 // The one in-process simulated sensor.
 #include <memory>
 
-#include "platform/ports/ports.h"
+#include "platform/ports/port_simulated.h"
 #include "platform/testing.h"
 #include "sensor/simulated_line.h"
 
