@@ -1,9 +1,10 @@
 // Every control callback of the program, by the name the panels give it.
-#include "app/T-VEK-LT-RevazA314.h"
-#include "app/help_texts.h"
+#include "app/layer_hooks.h"
+#include "app/startup.h"
 #include "app/subpanels.h"
+#include "connect/popup.h"
 #include "display/gui.h"
-#include "link/popup.h"
+#include "panels/help_texts.h"
 #include "params/linearisation.h"
 #include "params/parameter_controls.h"
 #include "params/send_get.h"
@@ -83,4 +84,5 @@ const NamedCallback kCallbacks[] = {
 
 void RegisterAllCallbacks() {
     for (const auto& c : kCallbacks) RegisterCallback(c.name, c.fn);
+    InstallLayerHooks();
 }

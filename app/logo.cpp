@@ -1,8 +1,8 @@
 // The banner of the main panel.
 #include "app/logo.h"
 
-#include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/link_state.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/runtime.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "app/T-VEK-LT-RevazA314.h"
+#include "app/startup.h"
 #include "platform/runtime.h"
 
 namespace {

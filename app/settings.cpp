@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/panels/T-VEK-LT-RevazA314.h"
 #include "app/settings_connection.h"
 #include "ini/inifile.h"
 #include "link/link_state.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "params/panel_mapping.h"
 #include "params/parameter_sections.h"
 #include "params/parameter_set.h"

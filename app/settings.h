@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "connect/stored_connection.h"
+
 inline constexpr const char* kSettingsFileName = "LT-Zazir.ini";
 // Offered in the IP history when no settings file can be read.
 inline constexpr const char* kDefaultIpAddress = "192.168.0.10";
@@ -22,13 +24,3 @@ void SaveAppSettings(const std::string& path);
 // The device given on the command line replaces the one from the settings
 // ("" keeps it); the simulated device is never written back to the settings.
 void ApplyCommandLineDevice(const std::string& device);
-
-// The Connect popup's connection type (0 RS-232, 1 TCP) and TCP port, kept in
-// "CONNECTION" as "Connection Type" and "TCP Port". The popup sets them before a save
-// and takes them after the load; 0 / 0 when the file has none.
-struct StoredConnection {
-    int32_t type = 0;
-    int32_t tcpPort = 0;
-};
-void SetStoredConnection(const StoredConnection& connection);
-StoredConnection GetStoredConnection();

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/panels/T-VEK-LT-RevazA314.h"
 #include "app/settings.h"
+#include "connect/popup.h"
 #include "link/link_state.h"
-#include "link/popup.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -21,7 +21,6 @@ constexpr const char* kTypeKey = "Connection Type";
 constexpr const char* kTcpPortKey = "TCP Port";
 constexpr size_t kDevicePathSize = 4096;
 
-StoredConnection storedConnection;
 // The real device the settings name; a simulated run leaves it in the file.
 std::string settingsDevice;
 
@@ -80,10 +79,10 @@ void PutConnectionSection(IniDoc* doc) {
     const std::string device =
         connection.comDevice == kSimulatedDevice ? settingsDevice : connection.comDevice;
     if (!device.empty()) IniDocPutString(doc, kSection, kDeviceKey, device);
-    IniDocPutInt(doc, kSection, kTypeKey, storedConnection.type);
+    const StoredConnection stored = GetStoredConnection();
+    IniDocPutInt(doc, kSection, kTypeKey, stored.type);
     // No TCP port known yet: the key stays out rather than naming port 0.
-    if (storedConnection.tcpPort > 0)
-        IniDocPutInt(doc, kSection, kTcpPortKey, storedConnection.tcpPort);
+    if (stored.tcpPort > 0) IniDocPutInt(doc, kSection, kTcpPortKey, stored.tcpPort);
 }
 
 void GetConnectionSection(const IniDoc* doc) {
@@ -108,8 +107,10 @@ void GetConnectionSection(const IniDoc* doc) {
         device != std::string(kSimulatedDevice))
         settingsDevice = device;
     UseDevice(settingsDevice);
-    if (GetIntIn(doc, kTypeKey, 0, 1, &value)) storedConnection.type = value;
-    if (GetIntIn(doc, kTcpPortKey, 1, 65535, &value)) storedConnection.tcpPort = value;
+    StoredConnection stored = GetStoredConnection();
+    if (GetIntIn(doc, kTypeKey, 0, 1, &value)) stored.type = value;
+    if (GetIntIn(doc, kTcpPortKey, 1, 65535, &value)) stored.tcpPort = value;
+    SetStoredConnection(stored);
 }
 
 void UseConnectionDefaults() {
@@ -121,12 +122,4 @@ void ApplyCommandLineDevice(const std::string& device) {
     if (device.empty()) return;
     UseDevice(device);
     if (device != kSimulatedDevice) settingsDevice = device;
-}
-
-void SetStoredConnection(const StoredConnection& connection) {
-    storedConnection = connection;
-}
-
-StoredConnection GetStoredConnection() {
-    return storedConnection;
 }

@@ -18,10 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "app/T-VEK-LT-RevazA314.h"
-#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "app/startup.h"
+#include "connect/handshake.h"
 #include "link/com232.h"
-#include "link/handshake.h"
+#include "link/identification.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/runtime.h"
 #include "platform/testing.h"
 #include "tests/support/tool_process.h"

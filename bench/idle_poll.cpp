@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/graph_control.h"
+#include "platform/graphs/graph_control.h"
 #include "platform/runtime.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "bench/bare_exchange.h"
 #include "bench/bench_support.h"
 #include "display/gui.h"
-#include "platform/graph_control.h"
-#include "platform/qt_access.h"
+#include "platform/graphs/graph_control.h"
+#include "platform/ui/qt_access.h"
 
 namespace {
 

@@ -9,3 +9,7 @@ void FillDisplayTables() {
         dataAxisTable[i] = i;
     }
 }
+
+void FillVideoAxisTable(int step) {
+    for (int i = 0; i < kProfileSamples; ++i) videoAxisTable[i] = static_cast<double>(i * step);
+}

@@ -8,3 +8,5 @@ extern double dataAxisTable[kProfileSamples];
 
 // videoAxisTable[i] = 4 i, dataAxisTable[i] = i.
 void FillDisplayTables();
+// videoAxisTable[i] = i x step: the identified sensor's position range over the profile.
+void FillVideoAxisTable(int step);

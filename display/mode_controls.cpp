@@ -1,7 +1,7 @@
 #include "display/mode_controls.h"
 
-#include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/com232.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/runtime.h"
 
 void ShowModeGraph(int graph) {

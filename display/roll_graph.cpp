@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/panels/T-VEK-LT-RevazA314.h"
 #include "display/gui.h"
 #include "display/run_parameters.h"
 #include "display/shown_values.h"
 #include "link/link_state.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "params/panel_mapping.h"
 #include "platform/runtime.h"
 

@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <span>
 
-#include "app/help_texts.h"
-#include "app/panels/T-VEK-LT-RevazA314.h"
 #include "display/gui.h"
 #include "display/mode_controls.h"
 #include "display/run_parameters.h"
 #include "link/com232.h"
+#include "panels/T-VEK-LT-RevazA314.h"
+#include "panels/help_texts.h"
 #include "params/parameter_set.h"
 #include "platform/runtime.h"
 

@@ -1,11 +1,11 @@
 // VIDEO: the CCD intensity profile, fetched in four blocks cycle after cycle.
-#include "app/help_texts.h"
-#include "app/panels/T-VEK-LT-RevazA314.h"
 #include "display/display_tables.h"
 #include "display/gui.h"
 #include "display/mode_controls.h"
 #include "link/com232.h"
 #include "link/data_block.h"
+#include "panels/T-VEK-LT-RevazA314.h"
+#include "panels/help_texts.h"
 #include "params/parameter_set.h"
 #include "platform/runtime.h"
 

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 
 namespace {
 

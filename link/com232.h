@@ -5,6 +5,7 @@
 #include <span>
 
 #include "link/link_state.h"
+#include "panels/status_line.h"
 
 // Command codes of the protocol.
 enum CommandCode : uint16_t {
@@ -56,11 +57,6 @@ void OnComReceive(int port, int eventMask, void* data);
 // Installs the receive handler exactly as OpenSensorPort does (after a raw read).
 void InstallReceiveHandler(int32_t port);
 void RemoveReceiveHandler(int32_t port);
-
-// Shows statusText on the main panel's status line, and also on the Connect popup's
-// status box when `alsoPopup` is set.
-void ShowStatus(bool alsoPopup = false);
-void SetStatus(const std::string& text, bool alsoPopup = false);
 
 // Before a raw read: drops stale input but keeps a frame the sensor has begun to send on
 // its own, so that its rest is not mistaken for the answer.

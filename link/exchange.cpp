@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "link/com232.h"
+#include "panels/status_line.h"
 #include "platform/runtime.h"
 
 namespace {

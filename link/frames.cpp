@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/com232.h"
 #include "link/exchange.h"
-#include "params/parameter_set.h"
+#include "link/link_hooks.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/runtime.h"
 
 int SendDummyFrame(int32_t port) {
@@ -24,7 +24,7 @@ int SendDummyFrame(int32_t port) {
 }
 
 int EchoCheck(int32_t port) {
-    PackParameterBlock(0);
+    if (linkHooks.packEchoPayload) linkHooks.packEchoPayload();
     if (!ExchangeCommand(
             {.command = CMD_ECHO, .payload = replyWords, .awaited = kAnyReply, .port = port})) {
         statusText = "Timeout-RS-232...";

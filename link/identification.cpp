@@ -4,12 +4,12 @@
 #include <iterator>
 #include <string>
 
-#include "app/panels/T-VEK-LT-RevazA314.h"
-#include "display/display_tables.h"
 #include "link/catalogue.h"
 #include "link/com232.h"
 #include "link/exchange.h"
-#include "link/handshake.h"
+#include "link/identification.h"
+#include "link/link_hooks.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/runtime.h"
 
 SensorInfo sensorInfo{};
@@ -49,14 +49,14 @@ void StoreSensorInfo() {
         *words[i] = ReplyWordAt(2 + 2 * static_cast<int>(i));
 }
 
-// Sample i of the profile is drawn at i x step; an unknown range falls back to 1024.
-void FillVideoAxisTable() {
+// The video graph draws sample i at i x step; an unknown range falls back to 1024.
+void ApplyVideoAxisStep() {
     int step = VideoAxisStep(positionRange);
     if (step == 0) {
         step = kFallbackStep;
         positionRange = kFallbackRange;
     }
-    for (int i = 0; i < kProfileSamples; ++i) videoAxisTable[i] = static_cast<double>(i * step);
+    if (linkHooks.videoAxisStep) linkHooks.videoAxisStep(step);
 }
 
 void ApplyCatalogueEntry(const CatalogueEntry& entry) {
@@ -128,7 +128,7 @@ int32_t ReadHardwareInfo() {
     SetAxisScalingMode(panelMain, MAIN_VideoGraph, VAL_BOTTOM_XAXIS, VAL_MANUAL, 1.0,
                        positionRange);
     SetAxisScalingMode(panelMain, MAIN_DataGraph, VAL_BOTTOM_XAXIS, VAL_MANUAL, 1.0, 256.0);
-    FillVideoAxisTable();
+    ApplyVideoAxisStep();
 
     switch (sensorInfo.sensorFamily) {
         case kStandardFamily:

@@ -20,7 +20,6 @@ uint16_t modelCode;
 uint16_t videoFullScale;
 int16_t sensorClass;
 
-std::string statusText;
 std::string firmwareText;
 std::string versionText;
 std::string buildText;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "panels/status_line.h"
+
 inline constexpr int kFrameSize = 36;
 inline constexpr int kLinkBufferSize = 4096;
 inline constexpr int kReplyWordCount = 16;
@@ -40,6 +42,13 @@ extern int32_t frameReceived;
 extern int32_t stopRequest;
 extern int32_t transferTarget;  // 1 RAM, 2 EEPROM, 3 file
 
+// Where SEND writes and GET reads (transferTarget).
+enum TransferTarget : uint16_t {
+    kTargetRam = 1,
+    kTargetEeprom = 2,
+    kTargetFile = 3,
+};
+
 // What identification learnt about the connected model.
 extern uint16_t positionRange;
 extern uint16_t firstPosition;
@@ -51,7 +60,6 @@ extern int16_t sensorClass;
 
 // Texts (at most 72 characters are shown).
 inline constexpr size_t kTextSize = 72;
-extern std::string statusText;
 extern std::string firmwareText;
 extern std::string versionText;
 extern std::string buildText;

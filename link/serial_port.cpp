@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/T-VEK-LT-RevazA314.h"
-#include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/com232.h"
-#include "link/handshake.h"
+#include "link/link_controls.h"
+#include "link/link_hooks.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -73,7 +73,7 @@ void OnSensorPortBack(int port, void* /*data*/) {
         WatchComDevice(port, OnSensorPortBack, nullptr);
         return;
     }
-    ConnectAndIdentify(port);
+    if (linkHooks.portBack) linkHooks.portBack(port);
     SetStatus("Sensor port " + device + " reconnected: " + statusText, true);
 }
 
@@ -91,16 +91,6 @@ const char* ComErrorText(int code) {
     for (const auto& e : kComErrors)
         if (e.code == code) return e.text;
     return "RS-232 error!";
-}
-
-void ShowStatus(bool alsoPopup) {
-    if (panelMain > 0) SetCtrlVal(panelMain, MAIN_StatusLine, statusText);
-    if (alsoPopup && panelConnect > 0) SetCtrlVal(panelConnect, CONNECT_PopupStatusBox, statusText);
-}
-
-void SetStatus(const std::string& text, bool alsoPopup) {
-    statusText = text;
-    ShowStatus(alsoPopup);
 }
 
 void InstallReceiveHandler(int32_t port) {

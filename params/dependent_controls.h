@@ -10,3 +10,6 @@ void ApplyHardwareMode(uint16_t hardwareMode);
 void SetToleranceEditsDimmed(bool dimmed);
 // The analog output's value, maximum and minimum (and their reset) matter from mode 1 on.
 void ApplyAnalogOutMode(uint16_t analogOutMode);
+// Updates the controls whose state follows other controls' values, and places and hides
+// the help boxes.
+void RefreshDependentControls();

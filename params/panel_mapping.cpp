@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/link_state.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "params/dependent_controls.h"
 #include "platform/runtime.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/help_texts.h"
-#include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/link_state.h"
+#include "panels/T-VEK-LT-RevazA314.h"
+#include "panels/help_texts.h"
 #include "params/dependent_controls.h"
 #include "params/panel_mapping.h"
 #include "params/parameter_set.h"

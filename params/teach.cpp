@@ -1,11 +1,11 @@
 #include "params/teach.h"
 
-#include "app/help_texts.h"
-#include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/com232.h"
 #include "link/exchange.h"
-#include "link/parameter_frames.h"
+#include "panels/T-VEK-LT-RevazA314.h"
+#include "panels/help_texts.h"
 #include "params/panel_mapping.h"
+#include "params/parameter_frames.h"
 #include "params/parameter_set.h"
 #include "platform/runtime.h"
 

@@ -2,10 +2,10 @@
 // frames page by page, the progress bar on the LineGraph.
 #include <string>
 
-#include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/com232.h"
 #include "link/exchange.h"
-#include "link/handshake.h"
+#include "link/identification.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "params/linearisation.h"
 #include "platform/runtime.h"
 

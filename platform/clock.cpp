@@ -10,8 +10,8 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
-#include "platform/ports.h"
 #include "platform/testing.h"
 #include "platform/timing.h"
 
@@ -41,6 +41,11 @@ QElapsedTimer& Wall() {
 
 unsigned long activity = 0;
 
+std::vector<ClockDriven*>& Driven() {
+    static std::vector<ClockDriven*> driven;
+    return driven;
+}
+
 // Wakes the blocking wait of WaitForEvents; lives with the application object.
 QTimer* WakeTimer() {
     static QPointer<QTimer> timer;
@@ -56,9 +61,10 @@ QTimer* WakeTimer() {
 void AdvanceVirtual(double dt) {
     VirtualTime& v = Virtual();
     v.now += std::max(0.0, dt);
-    DeliverSimulatedInput(v.now);
+    // By index: a call may attach or detach (a port opened or closed).
+    for (size_t i = 0; i < Driven().size(); ++i) Driven()[i]->deliverDue(v.now);
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
-    RunPortNotifications();
+    for (size_t i = 0; i < Driven().size(); ++i) Driven()[i]->afterEvents();
 }
 
 }  // namespace
@@ -73,6 +79,14 @@ bool VirtualClock() {
 
 void NoteActivity() {
     ++activity;
+}
+
+void AttachToClock(ClockDriven* driven) {
+    Driven().push_back(driven);
+}
+
+void DetachFromClock(ClockDriven* driven) {
+    std::erase(Driven(), driven);
 }
 
 void WaitForEvents(int maxMs) {
@@ -130,7 +144,8 @@ void UseVirtualClock(double step) {
 
 void UseRealClock() {
     lt::platform::Virtual().on = false;
-    lt::platform::RescheduleSimulatedInput();
+    auto& driven = lt::platform::Driven();
+    for (size_t i = 0; i < driven.size(); ++i) driven[i]->reschedule();
 }
 
 bool IsVirtualClock() {

@@ -17,4 +17,20 @@ void WaitForEvents(int maxMs);
 // Marks that something the logic may be waiting for happened (bytes, a callback).
 void NoteActivity();
 
+// What runs on the clock besides the event loop: the simulated sensor's line hands out its
+// bytes as virtual time passes and re-arms its own timer under the real clock; the ports
+// run their receive callbacks after each virtual step.
+class ClockDriven {
+  public:
+    virtual ~ClockDriven() = default;
+    // Virtual time moved on to `now`, before the step's events run.
+    virtual void deliverDue(double /*now*/) {}
+    // The step's events have run.
+    virtual void afterEvents() {}
+    // The clock in use changed between virtual and real time.
+    virtual void reschedule() {}
+};
+void AttachToClock(ClockDriven* driven);
+void DetachFromClock(ClockDriven* driven);
+
 }  // namespace lt::platform

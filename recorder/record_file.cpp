@@ -1,6 +1,6 @@
 // Writing the record file: the header at the start of a recording, a row per sample.
-#include "app/panels/T-VEK-LT-RevazA314.h"
 #include "display/gui.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "params/parameter_set.h"
 #include "platform/runtime.h"
 #include "recorder/record_format.h"

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/panels/T-VEK-LT-RevazA314.h"
 #include "display/gui.h"
 #include "link/com232.h"
 #include "link/exchange.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "params/parameter_set.h"
 #include "platform/runtime.h"
 #include "recorder/recorder.h"

@@ -2,7 +2,7 @@
 // duration preview and the service entry.
 #include <filesystem>
 
-#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "params/parameter_set.h"
 #include "platform/default_folders.h"
 #include "platform/elided_text.h"

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draws the banner logo app/panels/logo_zu.bmp: the letters "LT" beside a laser line
+"""Draws the banner logo panels/logo_zu.bmp: the letters "LT" beside a laser line
 with its intensity peak, on the banner's blue. A 24-bit BMP, standard library only.
 
 Usage: /usr/bin/python3 tools/make_logo.py [output.bmp]
@@ -95,7 +95,7 @@ def write_bmp(path, rows):
 
 
 def main():
-    default = os.path.join(os.path.dirname(__file__), "..", "app", "panels", "logo_zu.bmp")
+    default = os.path.join(os.path.dirname(__file__), "..", "panels", "logo_zu.bmp")
     write_bmp(sys.argv[1] if len(sys.argv) > 1 else default, render())
 
 

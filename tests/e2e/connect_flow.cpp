@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/T-VEK-LT-RevazA314.h"
 #include "app/settings.h"
+#include "app/startup.h"
 #include "bench/bench_support.h"
+#include "connect/popup.h"
 #include "link/com232.h"
-#include "link/popup.h"
 #include "platform/testing.h"
 #include "tests/integration/identify_support.h"
 #include "tests/integration/popup_support.h"

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/T-VEK-LT-RevazA314.h"
-#include "platform/qt_access.h"
+#include "app/startup.h"
+#include "platform/ui/qt_access.h"
 #include "tests/integration/recorder_fixture.h"
 
 namespace lt::testing {

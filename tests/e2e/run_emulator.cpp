@@ -5,10 +5,10 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/T-VEK-LT-RevazA314.h"
-#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "app/startup.h"
 #include "bench/bench_support.h"
 #include "display/gui.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/runtime.h"
 #include "platform/testing.h"
 

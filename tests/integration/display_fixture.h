@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "app/T-VEK-LT-RevazA314.h"
-#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "app/startup.h"
 #include "display/gui.h"
 #include "display/mode_controls.h"
 #include "link/com232.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "params/parameter_set.h"
-#include "platform/graph_control.h"
-#include "platform/qt_access.h"
+#include "platform/graphs/graph_control.h"
 #include "platform/runtime.h"
 #include "platform/testing.h"
+#include "platform/ui/qt_access.h"
 #include "sensor/sensor_model.h"
 #include "sensor/simulated_line.h"
 #include "tests/support/app_fixture.h"

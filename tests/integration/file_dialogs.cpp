@@ -14,8 +14,9 @@
 #include <functional>
 #include <string>
 
-#include "link/handshake.h"
-#include "link/parameter_frames.h"
+#include "connect/handshake.h"
+#include "link/identification.h"
+#include "params/parameter_frames.h"
 #include "params/send_get.h"
 #include "tests/integration/identify_support.h"
 #include "tests/integration/recorder_fixture.h"

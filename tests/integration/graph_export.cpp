@@ -12,13 +12,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/T-VEK-LT-RevazA314.h"
-#include "app/panels/T-VEK-LT-RevazA314.h"
-#include "platform/graph_control.h"
-#include "platform/graph_export.h"
-#include "platform/qt_access.h"
+#include "app/startup.h"
+#include "panels/T-VEK-LT-RevazA314.h"
+#include "platform/graphs/graph_control.h"
+#include "platform/graphs/graph_export.h"
 #include "platform/runtime.h"
 #include "platform/testing.h"
+#include "platform/ui/qt_access.h"
 #include "tests/support/app_fixture.h"
 
 using namespace lt::testing;

@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <string>
 
-#include "app/T-VEK-LT-RevazA314.h"
-#include "app/help_texts.h"
+#include "app/startup.h"
 #include "app/subpanels.h"
-#include "link/handshake.h"
-#include "platform/qt_access.h"
+#include "link/identification.h"
+#include "panels/help_texts.h"
+#include "platform/ui/qt_access.h"
 #include "tests/integration/identify_support.h"
 #include "tests/integration/popup_support.h"
 #include "tests/support/app_fixture.h"

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/T-VEK-LT-RevazA314.h"
+#include "app/startup.h"
+#include "connect/handshake.h"
 #include "display/display_tables.h"
 #include "link/com232.h"
-#include "link/handshake.h"
+#include "link/identification.h"
 #include "params/parameter_set.h"
-#include "platform/graph_control.h"
+#include "platform/graphs/graph_control.h"
 #include "sensor/sensor_config.h"
 #include "tests/integration/identify_support.h"
 #include "tests/support/app_fixture.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "link/com232.h"
-#include "link/parameter_frames.h"
+#include "params/parameter_frames.h"
 #include "params/parameter_set.h"
 #include "sensor/sensor_config.h"
 #include "tests/integration/identify_support.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/link_state.h"
-#include "platform/qt_access.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/runtime.h"
 #include "platform/testing.h"
+#include "platform/ui/qt_access.h"
 #include "sensor/sensor_model.h"
 #include "sensor/simulated_line.h"
 

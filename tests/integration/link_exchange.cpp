@@ -3,10 +3,11 @@
 
 #include <QTimer>
 
-#include "app/T-VEK-LT-RevazA314.h"
-#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "app/startup.h"
 #include "display/gui.h"
 #include "link/com232.h"
+#include "link/link_controls.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/runtime.h"
 #include "platform/testing.h"
 #include "sensor/simulated_line.h"

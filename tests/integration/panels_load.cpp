@@ -25,12 +25,12 @@
 #include <string>
 #include <vector>
 
-#include "app/T-VEK-LT-RevazA314.h"
-#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "app/startup.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/control_ids.h"
-#include "platform/numeric_display.h"
-#include "platform/qt_access.h"
 #include "platform/ui.h"
+#include "platform/ui/numeric_display.h"
+#include "platform/ui/qt_access.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 
 #include <functional>
 
+#include "connect/handshake.h"
 #include "link/com232.h"
-#include "link/handshake.h"
+#include "link/identification.h"
 #include "params/parameter_controls.h"
 #include "params/parameter_set.h"
 #include "params/teach.h"

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/T-VEK-LT-RevazA314.h"
+#include "app/startup.h"
+#include "connect/handshake.h"
 #include "display/gui.h"
-#include "link/handshake.h"
-#include "link/parameter_frames.h"
+#include "link/identification.h"
+#include "params/parameter_frames.h"
 #include "params/parameter_set.h"
 #include "params/send_get.h"
 #include "tests/integration/recorder_fixture.h"

@@ -8,8 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "connect/handshake.h"
 #include "link/com232.h"
-#include "link/handshake.h"
+#include "link/identification.h"
 #include "params/parameter_set.h"
 #include "params/send_get.h"
 #include "tests/integration/identify_support.h"

@@ -16,10 +16,10 @@
 #include "platform/combobox.h"
 #include "platform/control_ids.h"
 #include "platform/graph.h"
-#include "platform/graph_control.h"
-#include "platform/numeric_display.h"
-#include "platform/qt_access.h"
+#include "platform/graphs/graph_control.h"
 #include "platform/ui.h"
+#include "platform/ui/numeric_display.h"
+#include "platform/ui/qt_access.h"
 #include "tests/support/platform_panel_fixture.h"
 
 namespace {

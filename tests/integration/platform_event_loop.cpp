@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <csignal>
 
-#include "platform/qt_access.h"
 #include "platform/runtime.h"
+#include "platform/ui/qt_access.h"
 #include "tests/support/platform_panel_fixture.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <functional>
 #include <vector>
 
-#include "platform/colors.h"
 #include "platform/graph.h"
-#include "platform/graph_control.h"
-#include "platform/qt_access.h"
+#include "platform/graphs/graph_control.h"
 #include "platform/ui.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/qt_access.h"
 #include "tests/support/platform_panel_fixture.h"
 
 namespace {

@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/T-VEK-LT-RevazA314.h"
 #include "app/settings.h"
+#include "app/startup.h"
 #include "app/subpanels.h"
+#include "connect/popup.h"
 #include "ini/inifile.h"
 #include "link/com232.h"
-#include "link/popup.h"
+#include "params/dependent_controls.h"
 #include "sensor/sensor_config.h"
 #include "tests/integration/identify_support.h"
 #include "tests/integration/popup_support.h"

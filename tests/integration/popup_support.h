@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <string>
 
-#include "app/panels/T-VEK-LT-RevazA314.h"
-#include "platform/qt_access.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/runtime.h"
+#include "platform/ui/qt_access.h"
 
 namespace lt::testing {
 

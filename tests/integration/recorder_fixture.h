@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/com232.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/runtime.h"
 #include "platform/testing.h"
 #include "recorder/recorder.h"

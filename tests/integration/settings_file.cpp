@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/T-VEK-LT-RevazA314.h"
 #include "app/settings.h"
+#include "app/startup.h"
+#include "connect/popup.h"
 #include "link/com232.h"
-#include "link/popup.h"
 #include "params/parameter_set.h"
 #include "tests/integration/identify_support.h"
 #include "tests/support/app_fixture.h"

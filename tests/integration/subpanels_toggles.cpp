@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/T-VEK-LT-RevazA314.h"
 #include "app/logo.h"
+#include "app/startup.h"
 #include "app/subpanels.h"
 #include "link/link_state.h"
+#include "params/dependent_controls.h"
 #include "tests/integration/identify_support.h"
 #include "tests/integration/popup_support.h"
 #include "tests/support/app_fixture.h"

@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QLayout>
 
-#include "app/T-VEK-LT-RevazA314.h"
-#include "app/panels/T-VEK-LT-RevazA314.h"
-#include "platform/panel_registry.h"
-#include "platform/qt_access.h"
+#include "app/startup.h"
+#include "panels/T-VEK-LT-RevazA314.h"
+#include "platform/ui/panel_registry.h"
+#include "platform/ui/qt_access.h"
 #include "tests/support/app_fixture.h"
 
 using namespace lt::testing;

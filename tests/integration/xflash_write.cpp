@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "link/handshake.h"
+#include "link/identification.h"
 #include "params/linearisation.h"
-#include "platform/graph_control.h"
-#include "platform/qt_access.h"
+#include "platform/graphs/graph_control.h"
+#include "platform/ui/qt_access.h"
 #include "tests/integration/recorder_fixture.h"
 
 namespace lt::testing {

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <random>
 
-#include "app/T-VEK-LT-RevazA314.h"
-#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "app/startup.h"
 #include "link/com232.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/runtime.h"
 #include "platform/testing.h"
 #include "sensor/sensor_config.h"

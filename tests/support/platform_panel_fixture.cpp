@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 
 #include "platform/control_ids.h"
-#include "platform/qt_access.h"
 #include "platform/ui.h"
+#include "platform/ui/qt_access.h"
 
 namespace lt::testing {
 

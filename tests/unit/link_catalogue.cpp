@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "app/panels/T-VEK-LT-RevazA314.h"
 #include "link/catalogue.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 
 namespace {
 

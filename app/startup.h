@@ -1,0 +1,36 @@
+// The program's spine: start-up, event loop and shutdown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What the command line chose (the program itself has no other configuration).
+struct ProgramOptions {
+    bool simulate = false;          // serve the port with the in-process simulated sensor
+    std::string device;             // serial device for the configured port ("" = by number)
+    bool reportFirstPaint = false;  // print when the main panel is first painted (benchmark)
+};
+
+// Program entry after the runtime is up: 0 after a normal run, -1 when a panel fails
+// to load.
+int RunProgram(const ProgramOptions& options);
+
+// Everything before the event loop: panels, globals and settings, the window on screen,
+// then the connection. False when a panel fails to load.
+bool StartUp(const ProgramOptions& options);
+
+// Loads the six panels in their order; false (and nothing shown) when one fails.
+bool LoadAllPanels();
+void InitGlobals();
+// Positions and shows the panels, as the end of start-up does.
+void ShowStartupPanels();
+// With the window on screen: opens the configured port and identifies the sensor, showing
+// what it tries; a failure opens the Connect popup.
+void ConnectAtStartUp();
+void DiscardAllPanels();
+
+int CC_PANEL(int panel, int control, int event);
+
+// Registers every control callback of the program with the runtime, and the hooks
+// through which the lower layers reach the higher ones.
+void RegisterAllCallbacks();

@@ -1,0 +1,58 @@
+#include "connect/connection_state.h"
+
+#include "connect/popup.h"
+#include "link/com232.h"
+#include "link/link_controls.h"
+#include "panels/T-VEK-LT-RevazA314.h"
+#include "platform/runtime.h"
+
+bool linkClosing = false;
+
+namespace {
+
+std::string failureReason = "no connection attempt yet";
+
+std::string RateText() {
+    return std::to_string(BaudRateOfIndex(connection.baudIndex)) + " baud";
+}
+
+void ShowStateLine(const std::string& text) {
+    if (panelMain > 0) SetCtrlVal(panelMain, MAIN_ConnectionState, text);
+}
+
+void ShowPortBox() {
+    if (panelMain <= 0) return;
+    const std::string chosen = ConnectionDevice();
+    SetCtrlVal(panelMain, MAIN_PortDeviceIndicator, chosen);
+    SetCtrlAttribute(panelMain, MAIN_PortDeviceIndicator, ATTR_VISIBLE, chosen.empty() ? 0 : 1);
+}
+
+}  // namespace
+
+std::string ConnectionDeviceShown() {
+    const std::string chosen = ConnectionDevice();
+    return chosen.empty() ? ResolveComDevice(connection.comPort) : chosen;
+}
+
+void ShowConnecting() {
+    ShowPortBox();
+    const std::string device = ConnectionDeviceShown();
+    SetStatus("Connecting to " + device + " at " + RateText() + " ...", true);
+    ShowStateLine("Connecting to " + device + " ...");
+}
+
+void NoteConnectionFailure(const std::string& reason) {
+    // The state line has room for the reason, not for the operating system's details.
+    failureReason = reason.substr(0, reason.find(" - "));
+}
+
+void ShowConnectionState() {
+    ShowPortBox();
+    const std::string device = ConnectionDeviceShown();
+    if (LinkControlsDimmed())
+        ShowStateLine("Not connected - " + device + ": " + failureReason);
+    else if (device == kSimulatedDevice)
+        ShowStateLine("Simulated sensor");
+    else
+        ShowStateLine("Connected - " + device + " at " + RateText());
+}

@@ -1,0 +1,9 @@
+// Connection handshake: wake the line, echo check, firmware text (series), hardware
+// information (model, ranges), firmware version, then both parameter blocks.
+#pragma once
+
+#include <cstdint>
+
+// Runs the whole handshake on `port`; messages go to the status lines and popups. The
+// result (0) carries nothing: the outcome is the state it leaves behind.
+int ConnectAndIdentify(int32_t port);

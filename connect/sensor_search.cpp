@@ -1,0 +1,49 @@
+#include "connect/sensor_search.h"
+
+#include "link/com232.h"
+#include "platform/runtime.h"
+
+namespace {
+
+constexpr int32_t kBaudCount = 5;
+constexpr double kWakePause = 0.05;
+
+// The stored rate first: a sensor mostly runs where it ran last.
+std::vector<int32_t> RateOrder(int32_t first) {
+    std::vector<int32_t> order{first};
+    for (int32_t i = 0; i < kBaudCount; ++i)
+        if (i != first) order.push_back(i);
+    return order;
+}
+
+// 1 echo checked, 0 no answer, -1 the device does not open.
+int TryDevice(int32_t port, int32_t index) {
+    CloseCom(port);
+    connection.baudIndex = index;
+    if (OpenSensorPort(port, index) < 0) return -1;
+    SendDummyFrame(port);
+    Delay(kWakePause);
+    return EchoCheck(port) == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+SearchOutcome SearchSensor(int32_t port, const std::vector<std::string>& devices, int32_t firstBaud,
+                           const std::function<bool()>& cancelled) {
+    const int32_t first = firstBaud >= 0 && firstBaud < kBaudCount ? firstBaud : 1;
+    for (const std::string& device : devices) {
+        SetComDevice(port, device);
+        const std::string shown = device.empty() ? ResolveComDevice(port) : device;
+        for (int32_t index : RateOrder(first)) {
+            if (cancelled()) return {};
+            SetStatus("Searching the sensor: " + shown + " at " +
+                          std::to_string(BaudRateOfIndex(index)) + " baud ...",
+                      true);
+            const int result = TryDevice(port, index);
+            if (cancelled()) return {};
+            if (result == 1) return {true, device, index};
+            if (result < 0) break;
+        }
+    }
+    return {};
+}

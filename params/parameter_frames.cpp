@@ -1,0 +1,44 @@
+#include "params/parameter_frames.h"
+
+#include "link/com232.h"
+#include "link/exchange.h"
+#include "params/panel_mapping.h"
+#include "params/parameter_set.h"
+#include "platform/runtime.h"
+
+void RequestParameterFrame(uint16_t target, uint16_t block) {
+    bool timedOut = false;
+    if (target != kTargetFile) {
+        const uint16_t command = target == kTargetRam ? CMD_READ_RAM : CMD_READ_EEPROM;
+        // The request carries the current values of the block.
+        PackParameterBlock(block);
+        if (ExchangeCommand({.command = command,
+                             .argument = block,
+                             .payload = replyWords,
+                             .sendingText = "Waiting for parameter-frame ...",
+                             .textWhenWritten = true})) {
+            UnpackParameterBlock(block);
+            statusText = "Parameter-frame received! - Line Ok!";
+        } else {
+            statusText = "Timeout-RS-232...";
+            timedOut = true;
+        }
+    }
+    ShowStatus(timedOut);
+    if (block == 1) ShowBlocksOf(LayoutByModel());
+}
+
+void TransmitParameterFrame(uint16_t target, uint16_t block) {
+    const uint16_t command = target == kTargetEeprom ? CMD_WRITE_EEPROM : CMD_WRITE_RAM;
+    PackParameterBlock(block);
+    // What is still on its way out is left to go.
+    const bool ok =
+        ExchangeCommand({.command = command,
+                         .argument = block,
+                         .payload = replyWords,
+                         .before = BeforeSending::FlushInput,
+                         .sendingText = block == 0 ? "Transmit para0 ..." : "Transmit para1 ...",
+                         .textWhenWritten = true});
+    statusText = ok ? "Transmission successful - Line Ok!" : "Timeout-RS-232...";
+    ShowStatus(!ok);
+}

@@ -1,0 +1,13 @@
+// Parameter frames: one block (PARA0 or PARA1) per exchange between the parameter set
+// and the sensor's RAM or EEPROM.
+#pragma once
+
+#include <cstdint>
+
+#include "link/link_state.h"
+
+// Reads `block` (0 PARA0, 1 PARA1) from the sensor into the active layout's block. The
+// file target makes no exchange. After block 1 the panels show the blocks.
+void RequestParameterFrame(uint16_t target, uint16_t block);
+// Writes the active layout's `block` into the sensor's RAM or EEPROM.
+void TransmitParameterFrame(uint16_t target, uint16_t block);

@@ -1,0 +1,446 @@
+#include "platform/graphs/graph_control.h"
+
+#include <algorithm>
+
+#include "platform/graph.h"
+#include "platform/ui.h"
+#include "platform/ui/colors.h"
+
+using lt::platform::ColorFromRgb;
+
+namespace {
+
+Qt::PenStyle PenStyleOf(int lineStyle) {
+    switch (lineStyle) {
+        case VAL_DASH:
+            return Qt::DashLine;
+        case VAL_DOT:
+            return Qt::DotLine;
+        case VAL_DASH_DOT:
+            return Qt::DashDotLine;
+        default:
+            return Qt::SolidLine;
+    }
+}
+
+QCPScatterStyle ScatterOf(int pointStyle, const QColor& color) {
+    switch (pointStyle) {
+        case VAL_SOLID_SQUARE:
+            return QCPScatterStyle(QCPScatterStyle::ssSquare, color, color, 5);
+        case VAL_SOLID_CIRCLE:
+            return QCPScatterStyle(QCPScatterStyle::ssDisc, color, 5);
+        case VAL_SIMPLE_DOT:
+            return QCPScatterStyle(QCPScatterStyle::ssDisc, color, 3);
+        default:
+            return QCPScatterStyle(QCPScatterStyle::ssNone);
+    }
+}
+
+bool NonDecreasing(const std::vector<double>& x) {
+    return std::is_sorted(x.begin(), x.end());
+}
+
+QVector<QCPGraphData> GraphPoints(const std::vector<double>& x, const std::vector<double>& y) {
+    QVector<QCPGraphData> points(static_cast<qsizetype>(std::min(x.size(), y.size())));
+    for (qsizetype i = 0; i < points.size(); ++i) points[i] = QCPGraphData(x[i], y[i]);
+    return points;
+}
+
+}  // namespace
+
+GraphControl::GraphControl(QWidget* parent)
+    : QCustomPlot(parent), pacer_([this] { onReplotDue(); }) {
+    setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
+    setNotAntialiasedElements(QCP::aeAll);
+    replotSoon_.setSingleShot(true);
+    connect(&replotSoon_, &QTimer::timeout, this, &GraphControl::onReplotDue);
+    xAxis->setRange(0, 100);
+    yAxis->setRange(0, 100);
+    setUpLayers();
+}
+
+void GraphControl::Trace::trim(size_t keep) {
+    if (size() > keep) first = values.size() - keep;
+    // Dropped values are moved out once they fill the chart's length again.
+    if (first >= keep) {
+        values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(first));
+        first = 0;
+    }
+}
+
+void GraphControl::Trace::append(double value, size_t keep) {
+    values.push_back(value);
+    ++total;
+    trim(keep);
+}
+
+void GraphControl::Trace::clear() {
+    values.clear();
+    first = 0;
+    total = 0;
+}
+
+void GraphControl::configureFromProperties() {
+    kind_ = property("graphKind").toString() == "strip" ? Kind::Strip : Kind::Xy;
+    const auto range = [this](const char* lo, const char* hi, QCPAxis* axis, bool* autoscale) {
+        const QVariant min = property(lo), max = property(hi);
+        if (!min.isValid() || !max.isValid()) return;
+        axis->setRange(min.toDouble(), max.toDouble());
+        *autoscale = false;
+    };
+    range("xMin", "xMax", xAxis, &autoX_);
+    range("yMin", "yMax", yAxis, &autoY_);
+    if (property("xName").isValid()) xAxis->setLabel(property("xName").toString());
+    if (property("yName").isValid()) yAxis->setLabel(property("yName").toString());
+    if (property("precision").isValid())
+        setAttribute(ATTR_YPRECISION, property("precision").toInt());
+    lookChanged();
+    if (kind_ == Kind::Strip) {
+        autoX_ = false;
+        if (property("pointsPerScreen").isValid())
+            setPointsPerScreen(property("pointsPerScreen").toInt());
+        setNumTraces(property("numTraces").isValid() ? property("numTraces").toInt() : 1);
+    }
+    requestReplot();
+}
+
+int GraphControl::addPlot(const std::vector<double>& x, const std::vector<double>& y, int plotStyle,
+                          int pointStyle, int lineStyle, int color) {
+    const QColor c = ColorFromRgb(color);
+    QPen pen(c, plotStyle == VAL_FAT_LINE ? 3 : 1, PenStyleOf(lineStyle));
+    QCPScatterStyle scatter = ScatterOf(pointStyle, c);
+    if (plotStyle == VAL_SCATTER && scatter.isNone()) scatter = ScatterOf(VAL_SIMPLE_DOT, c);
+    const bool line = plotStyle != VAL_SCATTER;
+    Plot plot;
+    if (NonDecreasing(x)) {
+        auto* graph = addGraph();
+        graph->data()->set(GraphPoints(x, y), true);
+        graph->setLineStyle(!line                        ? QCPGraph::lsNone
+                            : plotStyle == VAL_THIN_STEP ? QCPGraph::lsStepLeft
+                                                         : QCPGraph::lsLine);
+        graph->setPen(pen);
+        graph->setScatterStyle(scatter);
+        plot.plottable = graph;
+    } else {
+        // Points in drawing order (a closed outline, a vertical line drawn upwards).
+        auto* curve = new QCPCurve(xAxis, yAxis);
+        const size_t n = std::min(x.size(), y.size());
+        QVector<double> keys(static_cast<qsizetype>(n)), values(static_cast<qsizetype>(n));
+        std::copy_n(x.begin(), n, keys.begin());
+        std::copy_n(y.begin(), n, values.begin());
+        curve->setData(keys, values);
+        curve->setLineStyle(line ? QCPCurve::lsLine : QCPCurve::lsNone);
+        curve->setPen(pen);
+        curve->setScatterStyle(scatter);
+        plot.plottable = curve;
+    }
+    const int handle = nextPlot_++;
+    plots_[handle] = plot;
+    requestReplot();
+    return handle;
+}
+
+int GraphControl::addRectangle(double x1, double y1, double x2, double y2, int frameColor,
+                               int fillColor) {
+    // A measuring loop replaces its marker on every reply: deleted rectangles are kept
+    // hidden and used again, as making one costs far more than moving it.
+    QCPItemRect* rect = nullptr;
+    if (spareRects_.empty()) {
+        rect = new QCPItemRect(this);
+    } else {
+        rect = spareRects_.back();
+        spareRects_.pop_back();
+        rect->setVisible(true);
+    }
+    rect->topLeft->setCoords(std::min(x1, x2), std::max(y1, y2));
+    rect->bottomRight->setCoords(std::max(x1, x2), std::min(y1, y2));
+    rect->setPen(QPen(ColorFromRgb(frameColor)));
+    rect->setBrush(fillColor == VAL_TRANSPARENT ? QBrush(Qt::NoBrush)
+                                                : QBrush(ColorFromRgb(fillColor)));
+    const int handle = nextPlot_++;
+    plots_[handle].rect = rect;
+    requestReplot();
+    return handle;
+}
+
+bool GraphControl::deletePlot(int handle, bool redraw) {
+    const auto remove = [this](const Plot& plot) {
+        if (plot.plottable) removePlottable(plot.plottable);
+        if (plot.rect) {
+            plot.rect->setVisible(false);
+            spareRects_.push_back(plot.rect);
+        }
+    };
+    if (handle == -1) {
+        for (const auto& entry : plots_) remove(entry.second);
+        plots_.clear();
+    } else {
+        const auto it = plots_.find(handle);
+        if (it == plots_.end()) return false;
+        remove(it->second);
+        plots_.erase(it);
+    }
+    if (redraw) requestReplot();
+    return true;
+}
+
+bool GraphControl::plotIsRectangle(int index) const {
+    if (index < 0 || index >= numPlots()) return false;
+    return std::next(plots_.begin(), index)->second.rect != nullptr;
+}
+
+bool GraphControl::plotData(int index, std::vector<double>* x, std::vector<double>* y) const {
+    if (index < 0 || index >= numPlots()) return false;
+    const Plot& plot = std::next(plots_.begin(), index)->second;
+    x->clear();
+    y->clear();
+    if (plot.rect) {
+        *x = {plot.rect->topLeft->coords().x(), plot.rect->bottomRight->coords().x()};
+        *y = {plot.rect->bottomRight->coords().y(), plot.rect->topLeft->coords().y()};
+    } else if (auto* graph = qobject_cast<QCPGraph*>(plot.plottable)) {
+        for (const QCPGraphData& p : *graph->data()) {
+            x->push_back(p.key);
+            y->push_back(p.value);
+        }
+    } else if (auto* curve = qobject_cast<QCPCurve*>(plot.plottable)) {
+        for (const QCPCurveData& p : *curve->data()) {
+            x->push_back(p.key);
+            y->push_back(p.value);
+        }
+    }
+    return true;
+}
+
+bool GraphControl::setScaling(int axis, int mode, double min, double max) {
+    if (axis != VAL_LEFT_YAXIS && axis != VAL_BOTTOM_XAXIS) return false;
+    const bool isX = axis == VAL_BOTTOM_XAXIS;
+    bool& autoscale = isX ? autoX_ : autoY_;
+    autoscale = mode == VAL_AUTOSCALE && !(isX && kind_ == Kind::Strip);
+    if (mode == VAL_MANUAL) (isX ? xAxis : yAxis)->setRange(min, max);
+    requestReplot();
+    return true;
+}
+
+void GraphControl::setGraphCursor(int cursor, double x, double y) {
+    Cursor& c = cursors_[cursor];
+    if (!c.line) {
+        c.line = new QCPItemStraightLine(this);
+        c.line->setPen(cursor == 1 ? QPen(Qt::red) : QPen(Qt::blue, 1, Qt::DashLine));
+    }
+    c.x = x;
+    c.y = y;
+    c.line->point1->setCoords(x, 0.0);
+    c.line->point2->setCoords(x, 1.0);
+    requestReplot();
+}
+
+bool GraphControl::graphCursor(int cursor, double* x, double* y) const {
+    const auto it = cursors_.find(cursor);
+    if (it == cursors_.end()) return false;
+    if (x) *x = it->second.x;
+    if (y) *y = it->second.y;
+    return true;
+}
+
+void GraphControl::setNumTraces(int count) {
+    kind_ = Kind::Strip;
+    autoX_ = false;
+    count = std::max(1, count);
+    while (numTraces() > count) {
+        removeGraph(strip_.back().graph);
+        strip_.pop_back();
+    }
+    while (numTraces() < count) {
+        Trace trace;
+        trace.graph = addGraph();
+        trace.graph->setPen(QPen(Qt::black));
+        strip_.push_back(trace);
+    }
+    stripChanged_ = true;
+    requestReplot();
+}
+
+void GraphControl::setPointsPerScreen(int count) {
+    pointsPerScreen_ = std::max(2, count);
+    for (Trace& trace : strip_) trace.trim(static_cast<size_t>(pointsPerScreen_));
+    stripChanged_ = true;
+    requestReplot();
+}
+
+void GraphControl::appendStrip(const double* values, int count, int start, int skip) {
+    if (strip_.empty() || count <= 0) return;
+    const int step = std::max(0, skip) + 1;
+    for (int i = 0; i < count; ++i) {
+        strip_[static_cast<size_t>(i) % strip_.size()].append(
+            values[start + i * step], static_cast<size_t>(pointsPerScreen_));
+    }
+    stripChanged_ = true;
+    requestReplot();
+}
+
+void GraphControl::clearStrip() {
+    for (Trace& trace : strip_) trace.clear();
+    stripChanged_ = true;
+    requestReplot();
+}
+
+std::vector<double> GraphControl::stripTrace(int trace) const {
+    if (trace < 1 || trace > numTraces()) return {};
+    const Trace& t = strip_[static_cast<size_t>(trace - 1)];
+    return {t.values.begin() + static_cast<std::ptrdiff_t>(t.first), t.values.end()};
+}
+
+QCPGraph* GraphControl::traceGraph(int trace) const {
+    if (trace < 1 || trace > numTraces()) return nullptr;
+    return strip_[static_cast<size_t>(trace - 1)].graph;
+}
+
+bool GraphControl::setTraceAttribute(int trace, int attribute, int value) {
+    QCPGraph* graph = traceGraph(trace);
+    if (!graph) return false;
+    QPen pen = graph->pen();
+    switch (attribute) {
+        case ATTR_TRACE_COLOR:
+            pen.setColor(ColorFromRgb(value));
+            break;
+        case ATTR_TRACE_VISIBLE:
+            graph->setVisible(value != 0);
+            break;
+        case ATTR_LINE_STYLE:
+            pen.setStyle(PenStyleOf(value));
+            break;
+        case ATTR_TRACE_THICKNESS:
+            pen.setWidth(std::max(1, value));
+            break;
+        default:
+            return false;
+    }
+    graph->setPen(pen);
+    requestReplot();
+    return true;
+}
+
+bool GraphControl::setTraceAttribute(int trace, int attribute, const QString& value) {
+    QCPGraph* graph = traceGraph(trace);
+    if (!graph || attribute != ATTR_TRACE_LG_TEXT) return false;
+    graph->setName(value);
+    requestReplot();
+    return true;
+}
+
+QCPAxis* GraphControl::axisFor(int attribute) const {
+    switch (attribute) {
+        case ATTR_XNAME:
+        case ATTR_XAXIS_VISIBLE:
+        case ATTR_XPRECISION:
+            return xAxis;
+        default:
+            return yAxis;
+    }
+}
+
+bool GraphControl::setAttribute(int attribute, int value) {
+    switch (attribute) {
+        case ATTR_POINTS_PER_SCREEN:
+            setPointsPerScreen(value);
+            return true;
+        case ATTR_NUM_TRACES:
+            setNumTraces(value);
+            return true;
+        case ATTR_FRAME_COLOR:
+            colors_[0] = value;
+            setBackground(QBrush(ColorFromRgb(value)));
+            backgroundChanged();
+            break;
+        case ATTR_PLOT_BGCOLOR:
+            colors_[1] = value;
+            axisRect()->setBackground(QBrush(ColorFromRgb(value)));
+            break;
+        case ATTR_TEXT_COLOR:
+            colors_[2] = value;
+            for (QCPAxis* axis : {xAxis, yAxis}) {
+                axis->setLabelColor(ColorFromRgb(value));
+                axis->setTickLabelColor(ColorFromRgb(value));
+            }
+            break;
+        case ATTR_XAXIS_VISIBLE:
+        case ATTR_YAXIS_VISIBLE:
+            axisFor(attribute)->setVisible(value != 0);
+            break;
+        case ATTR_XPRECISION:
+        case ATTR_YPRECISION:
+            axisFor(attribute)->setNumberFormat("f");
+            axisFor(attribute)->setNumberPrecision(std::clamp(value, 0, 15));
+            break;
+        default:
+            return false;
+    }
+    lookChanged();
+    requestReplot();
+    return true;
+}
+
+bool GraphControl::setAttribute(int attribute, const QString& value) {
+    if (attribute != ATTR_XNAME && attribute != ATTR_YNAME) return false;
+    axisFor(attribute)->setLabel(value);
+    lookChanged();
+    requestReplot();
+    return true;
+}
+
+bool GraphControl::attribute(int attribute, int* value) const {
+    switch (attribute) {
+        case ATTR_POINTS_PER_SCREEN:
+            *value = pointsPerScreen_;
+            return true;
+        case ATTR_NUM_TRACES:
+            *value = numTraces();
+            return true;
+        case ATTR_FRAME_COLOR:
+            *value = colors_[0];
+            return true;
+        case ATTR_PLOT_BGCOLOR:
+            *value = colors_[1];
+            return true;
+        case ATTR_TEXT_COLOR:
+            *value = colors_[2];
+            return true;
+        case ATTR_XAXIS_VISIBLE:
+        case ATTR_YAXIS_VISIBLE:
+            *value = axisFor(attribute)->visible() ? 1 : 0;
+            return true;
+        case ATTR_XPRECISION:
+        case ATTR_YPRECISION:
+            *value = axisFor(attribute)->numberPrecision();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool GraphControl::attribute(int attribute, QString* value) const {
+    if (attribute != ATTR_XNAME && attribute != ATTR_YNAME) return false;
+    *value = axisFor(attribute)->label();
+    return true;
+}
+
+void GraphControl::syncStripData() {
+    if (!stripChanged_) return;
+    stripChanged_ = false;
+    long long total = 0;
+    for (Trace& trace : strip_) {
+        // Written in place: the container is sized anew only when the count changes.
+        QCPGraphDataContainer& data = *trace.graph->data();
+        const size_t count = trace.size();
+        if (static_cast<size_t>(data.size()) != count)
+            data.set(QVector<QCPGraphData>(static_cast<qsizetype>(count)), true);
+        const long long first = trace.total - static_cast<long long>(count);
+        auto point = data.begin();
+        for (size_t i = 0; i < count; ++i, ++point)
+            *point = QCPGraphData(static_cast<double>(first + static_cast<long long>(i)),
+                                  trace.values[trace.first + i]);
+        total = std::max(total, trace.total);
+    }
+    const double upper = static_cast<double>(std::max<long long>(total, pointsPerScreen_) - 1);
+    xAxis->setRange(upper - (pointsPerScreen_ - 1), upper);
+}

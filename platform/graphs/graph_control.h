@@ -1,0 +1,158 @@
+// The graph widget of the panels: an XY graph (plots, rectangles, cursors) or a strip
+// chart (a fixed number of points per trace that scrolls), redrawn at the screen's pace.
+#pragma once
+
+#include <qcustomplot.h>
+
+#include <QTimer>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/frame_pacer.h"
+
+class GraphControl : public QCustomPlot {
+    Q_OBJECT
+
+  public:
+    enum class Kind { Xy, Strip };
+
+    explicit GraphControl(QWidget* parent = nullptr);
+
+    // Applies the dynamic properties of the .ui file: graphKind ("xy", "strip"),
+    // numTraces, pointsPerScreen, xMin/xMax/yMin/yMax, xName/yName, precision.
+    void configureFromProperties();
+    Kind kind() const { return kind_; }
+
+    // XY plots and rectangles. Handles count from 1; -1 deletes all.
+    int addPlot(const std::vector<double>& x, const std::vector<double>& y, int plotStyle,
+                int pointStyle, int lineStyle, int color);
+    int addRectangle(double x1, double y1, double x2, double y2, int frameColor, int fillColor);
+    bool deletePlot(int handle, bool redraw);
+    int numPlots() const { return static_cast<int>(plots_.size()); }
+    // Data of the plot at `index` (creation order, 0-based): points, or a rectangle's corners.
+    bool plotData(int index, std::vector<double>* x, std::vector<double>* y) const;
+    bool plotIsRectangle(int index) const;
+
+    // axis: VAL_LEFT_YAXIS or VAL_BOTTOM_XAXIS; mode VAL_MANUAL (min..max) or VAL_AUTOSCALE.
+    bool setScaling(int axis, int mode, double min, double max);
+    void setGraphCursor(int cursor, double x, double y);
+    bool graphCursor(int cursor, double* x, double* y) const;
+
+    // Strip chart. Traces count from 1.
+    void setNumTraces(int count);
+    int numTraces() const { return static_cast<int>(strip_.size()); }
+    void setPointsPerScreen(int count);
+    int pointsPerScreen() const { return pointsPerScreen_; }
+    // `count` values from values[start], every (skip + 1)-th, dealt to the traces in turn.
+    void appendStrip(const double* values, int count, int start, int skip);
+    void clearStrip();
+    std::vector<double> stripTrace(int trace) const;
+    QCPGraph* traceGraph(int trace) const;
+    bool setTraceAttribute(int trace, int attribute, int value);
+    bool setTraceAttribute(int trace, int attribute, const QString& value);
+
+    // The graph's share of the control attributes; false for one it does not handle.
+    bool setAttribute(int attribute, int value);
+    bool setAttribute(int attribute, const QString& value);
+    bool attribute(int attribute, int* value) const;
+    bool attribute(int attribute, QString* value) const;
+
+    // Marks the graph for redrawing at the screen's pace.
+    void requestReplot();
+    // Redraws now (pending strip points and autoscaling included).
+    void replotNow();
+    // Redraws: all of them, and those that drew every layer (not only the data's).
+    int replotCount() const { return replots_; }
+    int fullReplotCount() const { return fullReplots_; }
+    bool replotPending() const { return dirty_; }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    struct Plot {
+        QCPAbstractPlottable* plottable = nullptr;
+        QCPItemRect* rect = nullptr;
+    };
+    struct Cursor {
+        QCPItemStraightLine* line = nullptr;
+        double x = 0.0;
+        double y = 0.0;
+    };
+    struct Trace {
+        QCPGraph* graph = nullptr;
+        // The newest values at the end of `values` from `first` on; the storage keeps its
+        // capacity, so appending allocates nothing once the chart is full.
+        std::vector<double> values;
+        size_t first = 0;
+        long long total = 0;  // values appended since the last clear
+        size_t size() const { return values.size() - first; }
+        void append(double value, size_t keep);
+        void trim(size_t keep);
+        void clear();
+    };
+    // What the layers other than the data layer show depends on: the axis ranges, the
+    // size, and every other setting (counted by look_).
+    struct Scene {
+        QCPRange x, y;
+        QRect viewport;
+        unsigned long long look = 0;
+        bool operator==(const Scene& o) const {
+            return x == o.x && y == o.y && viewport == o.viewport && look == o.look;
+        }
+    };
+
+    void syncStripData();
+    QCPAxis* axisFor(int attribute) const;
+    // A setting other than data changed: the next redraw draws every layer.
+    void lookChanged() { ++look_; }
+
+    // Redrawing (graph_redraw.cpp).
+    void setUpLayers();
+    void backgroundChanged();
+    bool opaqueBackground() const;
+    void onReplotDue();
+    Scene scene() const;
+    // Where the data layer can draw, and where its present content lies.
+    QRect dataRect() const;
+    QRect dataInk() const;
+    QCPAbstractPaintBuffer* dataBuffer() const;
+    // True when no paint buffer but the data layer's is stale (that one is then taken as
+    // fresh: the caller draws it again).
+    bool onlyDataInvalidated();
+    // The unchanging layers below and above the data as pictures of their own.
+    void composeStatic();
+
+    Kind kind_ = Kind::Xy;
+    std::map<int, Plot> plots_;
+    std::vector<QCPItemRect*> spareRects_;  // deleted rectangles, hidden, to be used again
+    int nextPlot_ = 1;
+    std::map<int, Cursor> cursors_;
+    std::vector<Trace> strip_;
+    int pointsPerScreen_ = 100;
+    bool stripChanged_ = false;
+    bool autoX_ = true;
+    bool autoY_ = true;
+    int colors_[3] = {0xFFFFFF, 0xFFFFFF, 0x000000};  // frame, plot area, text
+
+    // Plots, traces, rectangles and cursors: the only layer drawn again when nothing
+    // else changed since the last full redraw (drawn_).
+    QCPLayer* dataLayer_ = nullptr;
+    unsigned long long look_ = 0;
+    std::optional<Scene> drawn_;
+    QRect shownInk_;  // where the data lay at the last redraw
+    // Below the data: background and lower layers, opaque. Above it: the upper layers,
+    // needed only in overRegion_. Drawn anew after every full redraw.
+    QImage under_;
+    QImage over_;
+    QRegion overRegion_;
+    bool staticStale_ = true;
+
+    QTimer replotSoon_;  // gathers the changes of one pass of the event loop
+    lt::platform::FramePacer pacer_;
+    bool dirty_ = false;
+    int replots_ = 0;
+    int fullReplots_ = 0;
+};

@@ -1,0 +1,174 @@
+#include "platform/graphs/graph_export.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QSaveFile>
+#include <QShortcut>
+#include <QStyle>
+#include <QTextStream>
+#include <QToolButton>
+#include <algorithm>
+
+#include "platform/default_folders.h"
+#include "platform/graphs/corner_pin.h"
+#include "platform/graphs/graph_control.h"
+#include "platform/popups.h"
+#include "platform/ui/panel_registry.h"
+
+namespace lt::platform {
+
+namespace {
+
+constexpr int kButtonSize = 22;
+constexpr int kButtonInset = 3;
+
+QString CsvField(QString text) {
+    if (!text.contains(',') && !text.contains('"') && !text.contains('\n')) return text;
+    return '"' + text.replace('"', QStringLiteral("\"\"")) + '"';
+}
+
+QString AxisTitle(const QCPAxis* axis, const char* fallback) {
+    const QString label = axis->label().trimmed();
+    return CsvField(label.isEmpty() ? QString::fromLatin1(fallback) : label);
+}
+
+void WriteXy(const GraphControl* graph, QTextStream& out) {
+    out << "plot," << AxisTitle(graph->xAxis, "x") << ',' << AxisTitle(graph->yAxis, "y") << "\r\n";
+    int number = 0;
+    for (int i = 0; i < graph->numPlots(); ++i) {
+        if (graph->plotIsRectangle(i)) continue;
+        ++number;
+        std::vector<double> x, y;
+        graph->plotData(i, &x, &y);
+        for (size_t k = 0; k < std::min(x.size(), y.size()); ++k)
+            out << number << ',' << x[k] << ',' << y[k] << "\r\n";
+    }
+}
+
+void WriteStrip(const GraphControl* graph, QTextStream& out) {
+    const QString title = AxisTitle(graph->yAxis, "value");
+    out << "sample";
+    size_t rows = 0;
+    std::vector<std::vector<double>> traces;
+    for (int t = 1; t <= graph->numTraces(); ++t) {
+        traces.push_back(graph->stripTrace(t));
+        rows = std::max(rows, traces.back().size());
+        out << ','
+            << (graph->numTraces() == 1
+                    ? title
+                    : CsvField(QStringLiteral("%1 trace %2").arg(graph->yAxis->label()).arg(t)));
+    }
+    out << "\r\n";
+    for (size_t row = 0; row < rows; ++row) {
+        out << row + 1;
+        for (const auto& trace : traces) {
+            out << ',';
+            if (row < trace.size()) out << trace[row];
+        }
+        out << "\r\n";
+    }
+}
+
+// Asks where to save; PNG unless the name ends in .csv. Empty when the user cancelled.
+QString AskExportPath(const QString& title, const QString& name, const char* filter) {
+    const QString start = DefaultExportPath(name, QStringLiteral("png"));
+    std::string chosen;
+    if (FileSelectPopup(QFileInfo(start).path().toStdString(),
+                        QFileInfo(start).fileName().toStdString(), filter, title.toStdString(),
+                        VAL_SAVE_BUTTON, &chosen) == VAL_NO_FILE_SELECTED)
+        return {};
+    QString path = QString::fromStdString(chosen);
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
+    if (QFileInfo::exists(path) &&
+        !ConfirmPopup(title.toStdString(), "Overwrite existing file?\n" + path.toStdString()))
+        return {};
+    return path;
+}
+
+void Report(const QString& title, bool saved, const QString& path) {
+    if (!saved) MessagePopup(title.toStdString(), "Could not write " + path.toStdString());
+}
+
+void ExportGraph(GraphControl* graph) {
+    const QString title = QStringLiteral("Save graph");
+    const QString path = AskExportPath(title, graph->objectName(), "*.png;*.csv");
+    if (path.isEmpty()) return;
+    const bool csv =
+        QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
+    Report(title, csv ? SaveGraphCsv(graph, path) : SaveGraphPng(graph, path), path);
+}
+
+void ExportWindow(QWidget* window) {
+    const QString title = QStringLiteral("Save window");
+    const QString path = AskExportPath(title, QStringLiteral("Window"), "*.png");
+    if (!path.isEmpty()) Report(title, SaveWindowPng(window, path), path);
+}
+
+// A button over the graph's top right corner; not part of the graph as a control.
+QToolButton* MakeSaveButton(GraphControl* graph) {
+    auto* button = new QToolButton(graph);
+    button->setProperty(kFreeWidgetProperty, true);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    // Looked up once: every graph of every panel has the button. Kept to the end, never
+    // destroyed after the application object.
+    static const QIcon* const icon =
+        new QIcon(button->style()->standardIcon(QStyle::SP_DialogSaveButton));
+    button->setIcon(*icon);
+    button->setToolTip(
+        QStringLiteral("Save this graph as a PNG picture or its data as CSV (Ctrl+S)"));
+    button->resize(kButtonSize, kButtonSize);
+    new CornerPin(button, kButtonInset, kButtonInset);
+    QObject::connect(button, &QToolButton::clicked, graph, [graph] { ExportGraph(graph); });
+    return button;
+}
+
+}  // namespace
+
+bool SaveGraphPng(GraphControl* graph, const QString& path) {
+    graph->replotNow();
+    return graph->savePng(path, 0, 0, graph->devicePixelRatioF());
+}
+
+bool SaveGraphCsv(const GraphControl* graph, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QTextStream out(&file);
+    out.setRealNumberPrecision(10);
+    if (graph->kind() == GraphControl::Kind::Strip)
+        WriteStrip(graph, out);
+    else
+        WriteXy(graph, out);
+    out.flush();
+    return out.status() == QTextStream::Ok && file.commit();
+}
+
+bool SaveWindowPng(QWidget* window, const QString& path) {
+    return window->grab().save(path, "PNG");
+}
+
+QString DefaultExportPath(const QString& name, const QString& suffix) {
+    const QString stamp =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    return QDir(QString::fromStdString(DefaultDataDir()))
+        .filePath(QStringLiteral("%1_%2.%3").arg(name, stamp, suffix));
+}
+
+void AddGraphExport(GraphControl* graph) {
+    MakeSaveButton(graph);
+    graph->setFocusPolicy(Qt::StrongFocus);
+    auto* save = new QShortcut(QKeySequence::Save, graph);
+    save->setContext(Qt::WidgetShortcut);
+    QObject::connect(save, &QShortcut::activated, graph, [graph] { ExportGraph(graph); });
+}
+
+void AddWindowExport(QWidget* window) {
+    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), window);
+    save->setContext(Qt::WindowShortcut);
+    QObject::connect(save, &QShortcut::activated, window, [window] { ExportWindow(window); });
+}
+
+}  // namespace lt::platform

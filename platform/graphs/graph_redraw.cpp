@@ -1,0 +1,211 @@
+// Redrawing the graph widget. Plots, traces, rectangles and cursors live on a buffered layer
+// of their own (the data layer, between the grid and the axes); when nothing but data
+// changed since the last full redraw, only that layer is drawn again, and only the area it
+// can draw in is put on the screen.
+#include "platform/graphs/graph_control.h"
+#include "platform/graphs/graph_ink.h"
+
+namespace {
+
+// True when any pixel of `rect` (device-independent pixels) is not fully transparent.
+bool HasInk(const QImage& image, const QRect& rect) {
+    const double ratio = image.devicePixelRatio();
+    const QRect pixels =
+        QRect(rect.topLeft() * ratio, QSizeF(QSizeF(rect.size()) * ratio).toSize()) & image.rect();
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            if (qAlpha(line[x]) != 0) return true;
+    }
+    return false;
+}
+
+// `rect` of `image`, in device-independent pixels, drawn where it belongs.
+void DrawPart(QPainter* painter, const QImage& image, const QRect& rect) {
+    const double ratio = image.devicePixelRatio();
+    painter->drawImage(rect.topLeft(), image,
+                       QRect(rect.topLeft() * ratio, QSizeF(QSizeF(rect.size()) * ratio).toSize()));
+}
+
+}  // namespace
+
+void GraphControl::setUpLayers() {
+    dataLayer_ = layer(QStringLiteral("main"));
+    dataLayer_->setMode(QCPLayer::lmBuffered);
+    // The overlay holds nothing here; as a logical layer it shares the axes' buffer.
+    layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
+    // The plot layout draws nothing; off the data layer it does not widen the data's area.
+    plotLayout()->setLayer(QStringLiteral("background"));
+    // The legend is never shown: plots added to it would make the legend's buffer stale
+    // and every redraw after a new plot a full one.
+    setAutoAddPlottableToLegend(false);
+    // Every full redraw, also one QCustomPlot does itself (on a resize), records what it drew.
+    connect(this, &QCustomPlot::afterReplot, this, [this] {
+        drawn_ = scene();
+        staticStale_ = true;
+        ++fullReplots_;
+    });
+    backgroundChanged();
+}
+
+void GraphControl::backgroundChanged() {
+    // Opaque, the widget is drawn without its parent below it.
+    QWidget::setAttribute(Qt::WA_OpaquePaintEvent, opaqueBackground());
+}
+
+bool GraphControl::opaqueBackground() const {
+    return mBackgroundBrush.style() == Qt::SolidPattern && mBackgroundBrush.isOpaque();
+}
+
+void GraphControl::requestReplot() {
+    dirty_ = true;
+    if (replotSoon_.isActive() || pacer_.scheduled()) return;
+    if (pacer_.mayDrawNow()) replotSoon_.start(0);
+}
+
+void GraphControl::onReplotDue() {
+    // A hidden graph is drawn when it is shown again.
+    if (dirty_ && isVisible()) replotNow();
+}
+
+void GraphControl::showEvent(QShowEvent* event) {
+    QCustomPlot::showEvent(event);
+    if (dirty_) replotNow();
+}
+
+void GraphControl::replotNow() {
+    dirty_ = false;
+    replotSoon_.stop();
+    pacer_.drawn();
+    if (kind_ == Kind::Strip) syncStripData();
+    if (autoX_) xAxis->rescale(true);
+    if (autoY_) yAxis->rescale(true);
+    if (drawn_ && *drawn_ == scene() && onlyDataInvalidated()) {
+        // The other layers' buffers still hold the right picture. QCPLayer::replot asks
+        // for the whole widget to be drawn; only where the data was or is now changed.
+        // One rectangle: painting through a clip of several costs more than it saves.
+        const bool updatesOff = testAttribute(Qt::WA_UpdatesDisabled);
+        const int full = fullReplots_;
+        QWidget::setAttribute(Qt::WA_UpdatesDisabled, true);
+        dataLayer_->replot();
+        QWidget::setAttribute(Qt::WA_UpdatesDisabled, updatesOff);
+        const QRect ink = dataInk();
+        if (fullReplots_ != full)
+            update();  // QCustomPlot found a reason to draw every layer after all
+        else
+            update(shownInk_ | ink);
+        shownInk_ = ink;
+    } else {
+        replot(rpQueuedRefresh);
+        shownInk_ = dataInk();
+    }
+    ++replots_;
+}
+
+GraphControl::Scene GraphControl::scene() const {
+    return {xAxis->range(), yAxis->range(), viewport(), look_};
+}
+
+QRect GraphControl::dataRect() const {
+    QRect area;
+    for (QCPLayerable* child : dataLayer_->children()) {
+        QRect clip = viewport();
+        if (auto* plottable = qobject_cast<QCPAbstractPlottable*>(child))
+            clip = plottable->keyAxis()->axisRect()->rect() &
+                   plottable->valueAxis()->axisRect()->rect();
+        else if (auto* item = qobject_cast<QCPAbstractItem*>(child);
+                 item && item->clipToAxisRect() && item->clipAxisRect())
+            clip = item->clipAxisRect()->rect();
+        area |= clip;
+    }
+    // QCPLayer::draw moves each clip rect up by a pixel: the margin covers that.
+    return area.adjusted(-1, -1, 1, 1) & viewport();
+}
+
+QRect GraphControl::dataInk() const {
+    const QRect area = dataRect();
+    QRect ink;
+    for (const QCPLayerable* child : dataLayer_->children())
+        ink |= lt::platform::InkBounds(child, area);
+    return ink;
+}
+
+QCPAbstractPaintBuffer* GraphControl::dataBuffer() const {
+    // The buffers are dealt to the layers as QCustomPlot::setupPaintBuffers does: logical
+    // layers share one, a buffered layer has one of its own and ends the shared one.
+    qsizetype index = 0;
+    for (int i = 0; i < layerCount(); ++i) {
+        if (layer(i)->mode() != QCPLayer::lmBuffered) continue;
+        ++index;
+        if (layer(i) == dataLayer_) break;
+        if (i + 1 < layerCount() && layer(i + 1)->mode() == QCPLayer::lmLogical) ++index;
+    }
+    return index < mPaintBuffers.size() ? mPaintBuffers.at(index).data() : nullptr;
+}
+
+bool GraphControl::onlyDataInvalidated() {
+    // Adding or removing a plot marks the data layer's buffer as stale, which drawing that
+    // layer again mends; any other stale buffer needs the full redraw.
+    QCPAbstractPaintBuffer* data = dataBuffer();
+    if (!data) return false;
+    for (const auto& buffer : std::as_const(mPaintBuffers))
+        if (buffer.data() != data && buffer->invalidated()) return false;
+    data->setInvalidated(false);
+    return true;
+}
+
+void GraphControl::composeStatic() {
+    staticStale_ = false;
+    const double ratio = bufferDevicePixelRatio();
+    const QRect area(QPoint(0, 0), viewport().size());
+    // Opaque, so that it is copied to the screen rather than blended.
+    under_ = QImage(area.size() * ratio, QImage::Format_RGB32);
+    under_.setDevicePixelRatio(ratio);
+    over_ = QImage(under_.size(), QImage::Format_ARGB32_Premultiplied);
+    over_.setDevicePixelRatio(ratio);
+    over_.fill(Qt::transparent);
+    QCPPainter below(&under_);
+    below.fillRect(area, mBackgroundBrush);
+    drawBackground(&below);
+    QCPPainter above(&over_);
+    const QCPAbstractPaintBuffer* data = dataBuffer();
+    bool pastData = false;
+    for (const auto& buffer : std::as_const(mPaintBuffers)) {
+        if (buffer.data() == data)
+            pastData = true;
+        else
+            buffer->draw(pastData ? &above : &below);
+    }
+    // Inside the data's area the layers above it draw little (ticks, axis lines): only
+    // the tiles holding some of it are drawn over the data.
+    const QRect inner = dataRect();
+    overRegion_ = QRegion(area) - inner;
+    constexpr int kTile = 16;
+    for (int y = inner.top(); y <= inner.bottom(); y += kTile) {
+        for (int x = inner.left(); x <= inner.right(); x += kTile) {
+            const QRect tile = QRect(x, y, kTile, kTile) & inner;
+            if (HasInk(over_, tile)) overRegion_ += tile;
+        }
+    }
+}
+
+void GraphControl::paintEvent(QPaintEvent* event) {
+    // The picture of QCustomPlot::paintEvent in fewer passes over the pixels: what lies
+    // below the data is one opaque copy, the data buffer is blended only where data can
+    // be, and what lies above the data only where there is some.
+    QCPAbstractPaintBuffer* data = dataBuffer();
+    if (!data || !opaqueBackground() || viewport() != rect()) {
+        QCustomPlot::paintEvent(event);
+        return;
+    }
+    if (staticStale_ || under_.deviceIndependentSize() != QSizeF(viewport().size()))
+        composeStatic();
+    QCPPainter painter(this);
+    if (!painter.isActive()) return;
+    for (const QRect& r : event->region()) DrawPart(&painter, under_, r);
+    painter.save();
+    painter.setClipRect(dataRect(), Qt::IntersectClip);
+    data->draw(&painter);
+    painter.restore();
+    for (const QRect& r : overRegion_ & event->region()) DrawPart(&painter, over_, r);
+}

@@ -1,0 +1,369 @@
+// Port numbers, input queues, receive callbacks and the rs232.h operations.
+#include "platform/ports/ports.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTimer>
+#include <algorithm>
+#include <deque>
+#include <map>
+
+#include "platform/clock.h"
+#include "platform/port_names.h"
+#include "platform/rs232.h"
+#include "platform/testing.h"
+#include "platform/ui/frame_pacer.h"
+
+namespace lt::platform {
+
+void RunPortNotifications();
+
+namespace {
+
+constexpr double kDefaultTimeout = 10.0;
+constexpr size_t kMinQueue = 30;
+constexpr int kWatchIntervalMs = 250;
+
+struct Port {
+    bool open = false;
+    bool lost = false;
+    std::unique_ptr<PortBackend> backend;
+    std::deque<uint8_t> queue;
+    size_t capacity = 4096;
+    double timeout = kDefaultTimeout;
+    int notifyMask = 0;
+    size_t notifyCount = 1;
+    ComCallbackPtr callback = nullptr;
+    void* callbackData = nullptr;
+    bool inCallback = false;
+    bool notifyScheduled = false;
+    bool armed = false;  // bytes came (or the callback was installed) since it last read nothing
+    unsigned long consumed = 0;  // reads and flushes, to see whether a callback read
+    std::string device;          // chosen by SetComDevice
+    std::string errorDetail;
+    int tcpError = 0;
+    ComLostCallbackPtr lostCallback = nullptr;
+    void* lostData = nullptr;
+    std::unique_ptr<QTimer> watch;  // waits for a lost device to come back
+};
+
+// After each virtual step, the receive callbacks whose count the queue holds run.
+class PortNotifications : public ClockDriven {
+  public:
+    void afterEvents() override { RunPortNotifications(); }
+};
+
+// Entries are never erased, so pointers to them stay valid across callbacks.
+std::map<int, Port>& Ports() {
+    static std::map<int, Port> ports;
+    static PortNotifications notifications;
+    static const bool attached = (AttachToClock(&notifications), true);
+    (void)attached;
+    return ports;
+}
+
+Port* OpenPort(int port) {
+    const auto it = Ports().find(port);
+    return it == Ports().end() || !it->second.open ? nullptr : &it->second;
+}
+
+// The open, usable port, or nullptr with *error set.
+Port* UsablePort(int port, int* error) {
+    if (port < 1 || port > 255) {
+        *error = kRS232InvalidPortNum;
+        return nullptr;
+    }
+    Port* p = OpenPort(port);
+    if (!p || p->lost) {
+        *error = kRS232PortNotOpen;
+        return nullptr;
+    }
+    return p;
+}
+
+template <typename Op>
+int WithPort(int port, Op op) {
+    int error = 0;
+    Port* p = UsablePort(port, &error);
+    return p ? op(*p) : error;
+}
+
+bool WantsNotify(const Port& p) {
+    return p.open && p.callback && (p.notifyMask & LWRS_RECEIVE) && !p.inCallback && p.armed &&
+           p.queue.size() >= p.notifyCount;
+}
+
+// The callback runs from the event loop, never inside another of its own runs, and again
+// while the queue still holds the notify count and the callback keeps reading.
+void RunNotify(int port) {
+    Port* p = OpenPort(port);
+    while (p && WantsNotify(*p)) {
+        const unsigned long consumed = p->consumed;
+        p->inCallback = true;
+        p->callback(port, LWRS_RECEIVE, p->callbackData);
+        p->inCallback = false;
+        NoteActivity();
+        // A callback that leaves the queue alone waits for more bytes.
+        if (p->consumed == consumed) {
+            p->armed = false;
+            break;
+        }
+        p = OpenPort(port);
+    }
+}
+
+void ScheduleNotify(int port) {
+    Port* p = OpenPort(port);
+    if (!p || p->notifyScheduled || !WantsNotify(*p) || !QCoreApplication::instance()) return;
+    p->notifyScheduled = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [port] {
+        Ports()[port].notifyScheduled = false;
+        RunNotify(port);
+    });
+}
+
+void Consume(Port& p, size_t count) {
+    p.queue.erase(p.queue.begin(), p.queue.begin() + static_cast<std::ptrdiff_t>(count));
+    ++p.consumed;
+}
+
+}  // namespace
+
+void PortInput(int port, const uint8_t* data, size_t count) {
+    Port* p = OpenPort(port);
+    if (!p || p->lost || count == 0) return;
+    // A full queue drops what does not fit, as a driver's buffer overrun would.
+    const size_t room = p->capacity > p->queue.size() ? p->capacity - p->queue.size() : 0;
+    p->queue.insert(p->queue.end(), data, data + std::min(count, room));
+    p->armed = true;
+    NoteActivity();
+    ScheduleNotify(port);
+}
+
+void PortLost(int port, const std::string& reason, int tcpError) {
+    Port* p = OpenPort(port);
+    if (!p || p->lost) return;
+    p->lost = true;
+    p->errorDetail = reason;
+    p->tcpError = tcpError;
+    NoteActivity();
+    // Told from the event loop, not from inside the device's own signal.
+    if (p->lostCallback && QCoreApplication::instance()) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [port] {
+            Port* lost = OpenPort(port);
+            if (!lost || !lost->lost || !lost->lostCallback) return;
+            const ComLostCallbackPtr callback = lost->lostCallback;
+            lost->lostCallback = nullptr;
+            callback(port, lost->lostData);
+        });
+    }
+}
+
+void RunPortNotifications() {
+    for (auto& entry : Ports()) RunNotify(entry.first);
+}
+
+}  // namespace lt::platform
+
+using lt::platform::Port;
+using lt::platform::WithPort;
+
+void SetComDevice(int port, const std::string& device) {
+    lt::platform::Ports()[port].device = device;
+}
+
+std::string GetComDevice(int port) {
+    const auto it = lt::platform::Ports().find(port);
+    return it == lt::platform::Ports().end() ? std::string() : it->second.device;
+}
+
+std::string ResolveComDevice(int port) {
+    const std::string device = GetComDevice(port);
+    return device.empty() ? lt::platform::DefaultDevice(port) : device;
+}
+
+int OpenComConfig(int port, const std::string& deviceName, long baudRate, int parity, int dataBits,
+                  int stopBits, int inputQueueSize, int /*outputQueueSize*/) {
+    if (port < 1 || port > 255) return kRS232InvalidPortNum;
+    if (baudRate <= 0 || parity < 0 || parity > 4 || dataBits < 5 || dataBits > 8 || stopBits < 1 ||
+        stopBits > 2)
+        return kRS232InvalidParameter;
+    CloseCom(port);
+    lt::platform::Ports()[port].watch.reset();
+    const std::string device = deviceName.empty() ? ResolveComDevice(port) : deviceName;
+    const lt::platform::LineSettings line{baudRate, parity, dataBits, stopBits};
+    lt::platform::OpenResult opened;
+    if (device == kSimulatedDevice)
+        opened = lt::platform::OpenSimulatedBackend(port, line);
+    else if (device.rfind("tcp:", 0) == 0)
+        opened = lt::platform::OpenTcpBackend(port, device.substr(4), line);
+    else
+        opened = lt::platform::OpenSerialBackend(port, device, line);
+    Port& p = lt::platform::Ports()[port];
+    p.tcpError = opened.tcpError;
+    p.lostCallback = nullptr;
+    if (!opened.backend) {
+        p.errorDetail = opened.detail;
+        return opened.error < 0 ? opened.error : kRS232UnknownSysError;
+    }
+    p.open = true;
+    p.lost = false;
+    p.backend = std::move(opened.backend);
+    p.queue.clear();
+    p.capacity =
+        std::max(lt::platform::kMinQueue, static_cast<size_t>(std::max(0, inputQueueSize)));
+    p.timeout = lt::platform::kDefaultTimeout;
+    p.callback = nullptr;
+    p.notifyMask = 0;
+    p.errorDetail.clear();
+    return 0;
+}
+
+int CloseCom(int port) {
+    if (port < 1 || port > 255) return kRS232InvalidPortNum;
+    if (const auto it = lt::platform::Ports().find(port); it != lt::platform::Ports().end())
+        it->second.watch.reset();
+    Port* p = lt::platform::OpenPort(port);
+    if (!p) return kRS232PortNotOpen;
+    p->open = false;
+    p->lost = false;
+    p->backend.reset();
+    p->queue.clear();
+    p->callback = nullptr;
+    p->notifyMask = 0;
+    p->lostCallback = nullptr;
+    return 0;
+}
+
+int SetComTime(int port, double seconds) {
+    if (seconds < 0.0) return kRS232InvalidParameter;
+    return WithPort(port, [&](Port& p) {
+        p.timeout = seconds;
+        return 0;
+    });
+}
+
+int SetCTSMode(int port, int mode) {
+    return WithPort(port, [&](Port& p) {
+        p.backend->setHandshake(mode != 0);
+        return 0;
+    });
+}
+
+int ComWrt(int port, const void* buffer, int count) {
+    if (count < 0 || (count > 0 && !buffer)) return kRS232InvalidParameter;
+    return WithPort(port, [&](Port& p) {
+        if (count == 0) return 0;
+        const int written = p.backend->write(static_cast<const uint8_t*>(buffer), count);
+        lt::platform::FramePacer::PortWritten();
+        return written;
+    });
+}
+
+int ComRd(int port, void* buffer, int count) {
+    if (count < 0 || (count > 0 && !buffer)) return kRS232InvalidParameter;
+    int error = 0;
+    Port* p = lt::platform::UsablePort(port, &error);
+    if (!p) return error;
+    const auto wanted = static_cast<size_t>(count);
+    const double end = lt::platform::Now() + p->timeout;
+    while (p->queue.size() < wanted) {
+        const double left = end - lt::platform::Now();
+        if (left <= 0.0) break;
+        lt::platform::WaitStep(left);
+        p = lt::platform::UsablePort(port, &error);
+        if (!p) return error;
+    }
+    const size_t n = std::min(wanted, p->queue.size());
+    std::copy_n(p->queue.begin(), n, static_cast<uint8_t*>(buffer));
+    lt::platform::Consume(*p, n);
+    return static_cast<int>(n);
+}
+
+int GetInQLen(int port) {
+    return WithPort(port, [](Port& p) { return static_cast<int>(p.queue.size()); });
+}
+
+int ComPeek(int port, void* buffer, int count) {
+    if (count < 0 || (count > 0 && !buffer)) return kRS232InvalidParameter;
+    return WithPort(port, [&](Port& p) {
+        const size_t n = std::min(static_cast<size_t>(count), p.queue.size());
+        std::copy_n(p.queue.begin(), n, static_cast<uint8_t*>(buffer));
+        return static_cast<int>(n);
+    });
+}
+
+int FlushInQ(int port) {
+    return WithPort(port, [](Port& p) {
+        p.backend->readPending();
+        p.backend->discardInput();
+        lt::platform::Consume(p, p.queue.size());
+        return 0;
+    });
+}
+
+int FlushOutQ(int port) {
+    return WithPort(port, [](Port& p) {
+        p.backend->flushOutput();
+        return 0;
+    });
+}
+
+int InstallComCallback(int port, int eventMask, int notifyCount, int /*eventChar*/,
+                       ComCallbackPtr callback, void* data) {
+    if (eventMask != 0 && (!callback || notifyCount < 0)) return kRS232InvalidParameter;
+    const int rc = WithPort(port, [&](Port& p) {
+        p.notifyMask = eventMask;
+        p.notifyCount = static_cast<size_t>(std::max(1, notifyCount));
+        p.callback = eventMask != 0 ? callback : nullptr;
+        p.callbackData = data;
+        p.armed = true;
+        return 0;
+    });
+    if (rc == 0) lt::platform::ScheduleNotify(port);
+    return rc;
+}
+
+int GetComTcpError(int port) {
+    const auto it = lt::platform::Ports().find(port);
+    return it == lt::platform::Ports().end() ? 0 : it->second.tcpError;
+}
+
+int InstallComLostCallback(int port, ComLostCallbackPtr callback, void* data) {
+    Port* p = lt::platform::OpenPort(port);
+    if (!p) return port < 1 || port > 255 ? kRS232InvalidPortNum : kRS232PortNotOpen;
+    p->lostCallback = callback;
+    p->lostData = data;
+    return 0;
+}
+
+int WatchComDevice(int port, ComLostCallbackPtr callback, void* data) {
+    if (port < 1 || port > 255) return kRS232InvalidPortNum;
+    if (!callback || !QCoreApplication::instance()) return kRS232InvalidParameter;
+    Port& p = lt::platform::Ports()[port];
+    const QString device = QString::fromStdString(ResolveComDevice(port));
+    p.watch = std::make_unique<QTimer>();
+    p.watch->setInterval(lt::platform::kWatchIntervalMs);
+    QObject::connect(p.watch.get(), &QTimer::timeout, [port, device, callback, data] {
+        // A by-id link counts once it leads to a node again.
+        if (!QFileInfo::exists(device)) return;
+        lt::platform::Ports()[port].watch->deleteLater();
+        lt::platform::Ports()[port].watch.release();
+        callback(port, data);
+    });
+    p.watch->start();
+    return 0;
+}
+
+std::string GetComErrorDetail(int port) {
+    const auto it = lt::platform::Ports().find(port);
+    return it == lt::platform::Ports().end() ? std::string() : it->second.errorDetail;
+}
+
+namespace lt::testing {
+
+void InjectPortInput(int port, const std::vector<unsigned char>& bytes) {
+    lt::platform::PortInput(port, bytes.data(), bytes.size());
+}
+
+}  // namespace lt::testing

@@ -1,0 +1,90 @@
+#include "platform/ui/frame_pacer.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <vector>
+
+namespace lt::platform {
+
+namespace {
+
+// Without a port write a held-back draw runs this long after its interval is over; a
+// measuring loop writes more often than that, so its draws follow its writes.
+constexpr int kLatestDelayMs = kFrameIntervalMs / 2;
+// After a port write a held-back draw runs this much later (a fraction of the shortest
+// exchange, 36 bytes each way at 115200 baud: 6 ms).
+constexpr int kAfterWriteMs = 1;
+
+std::vector<FramePacer*>& Waiting() {
+    static std::vector<FramePacer*> waiting;
+    return waiting;
+}
+
+void Forget(FramePacer* pacer) {
+    auto& waiting = Waiting();
+    waiting.erase(std::remove(waiting.begin(), waiting.end(), pacer), waiting.end());
+}
+
+}  // namespace
+
+FramePacer::FramePacer(std::function<void()> draw) : draw_(std::move(draw)) {
+    latest_.setSingleShot(true);
+    latest_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&latest_, &QTimer::timeout, [this] { release(); });
+}
+
+FramePacer::~FramePacer() {
+    Forget(this);
+}
+
+qint64 FramePacer::remainingMs() const {
+    return sinceDraw_.isValid() ? std::max<qint64>(0, kFrameIntervalMs - sinceDraw_.elapsed()) : 0;
+}
+
+bool FramePacer::mayDrawNow() {
+    if (scheduled_) return false;
+    const qint64 remaining = remainingMs();
+    if (remaining == 0) return true;
+    scheduled_ = true;
+    Waiting().push_back(this);
+    latest_.start(static_cast<int>(remaining + kLatestDelayMs));
+    return false;
+}
+
+void FramePacer::drawn() {
+    cancel();
+    sinceDraw_.restart();
+}
+
+void FramePacer::cancel() {
+    if (!scheduled_) return;
+    scheduled_ = false;
+    latest_.stop();
+    Forget(this);
+}
+
+void FramePacer::release() {
+    if (!scheduled_) return;
+    cancel();
+    draw_();
+}
+
+void FramePacer::PortWritten() {
+    if (!QCoreApplication::instance()) return;
+    // Called on every write: no copy of the list, timers only for the draws that are due.
+    auto& waiting = Waiting();
+    for (auto it = waiting.begin(); it != waiting.end();) {
+        FramePacer* pacer = *it;
+        if (pacer->remainingMs() > 0) {
+            ++it;
+            continue;
+        }
+        it = waiting.erase(it);
+        // A moment later, so that the operating system has passed the written bytes on
+        // before the drawing takes the processor, and what the writer shows next is part
+        // of this frame.
+        pacer->latest_.start(kAfterWriteMs);
+    }
+}
+
+}  // namespace lt::platform

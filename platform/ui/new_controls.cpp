@@ -1,0 +1,55 @@
+// Controls created at run time: pictures and text messages; images from files.
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+
+#include "platform/files.h"
+#include "platform/ui.h"
+#include "platform/ui/control_style.h"
+#include "platform/ui/panel_registry.h"
+
+namespace {
+
+// A text message (fitText) keeps fitting its text when the text or the font changes.
+int NewLabel(int panel, int top, int left, const QString& text, bool fitText) {
+    lt::platform::Panel* p = lt::platform::FindPanel(panel);
+    if (!p) return UIE_BAD_HANDLE;
+    const int id = p->nextNewControl++;
+    auto* label = new QLabel(text, p->root);
+    label->setObjectName(QStringLiteral("lt_control_%1").arg(id));
+    label->setProperty(lt::platform::kFitTextProperty, fitText);
+    label->move(left, top);
+    label->adjustSize();
+    label->show();
+    lt::platform::SetPanelControl(panel, id, label);
+    return id;
+}
+
+}  // namespace
+
+int NewPictureCtrl(int panel, int top, int left) {
+    return NewLabel(panel, top, left, {}, false);
+}
+
+int NewTextMsgCtrl(int panel, int top, int left, const std::string& text) {
+    return NewLabel(panel, top, left, QString::fromStdString(text), true);
+}
+
+int DisplayImageFile(int panel, int control, const std::string& path) {
+    return lt::platform::WithControl(panel, control, [&](QWidget* w) -> int {
+        auto* label = qobject_cast<QLabel*>(w);
+        if (!label) return UIE_BAD_CONTROL;
+        std::string file = path;
+        // A bare name is looked for in the program's directory.
+        if (QFileInfo(QString::fromStdString(path)).isRelative()) {
+            std::string dir;
+            GetProjectDir(&dir);
+            file = MakePathname(dir, path);
+        }
+        const QPixmap pixmap(QString::fromStdString(file));
+        if (pixmap.isNull()) return UIE_FILE_ERROR;
+        label->setPixmap(pixmap);
+        label->adjustSize();
+        return 0;
+    });
+}

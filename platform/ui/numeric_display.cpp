@@ -1,0 +1,126 @@
+#include "platform/ui/numeric_display.h"
+
+#include <QEvent>
+#include <QLocale>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kBorder = 1;           // pixels of the outline
+constexpr int kTextMargin = 4;       // pixels between the outline and the text
+constexpr int kOutlineDarker = 150;  // outline colour: the window's, this much darker (%)
+constexpr double kMarkScale = 0.45;  // the mark's size beside the number
+
+}  // namespace
+
+NumericDisplay::NumericDisplay(QWidget* parent) : QFrame(parent) {
+    // The field paints every pixel itself: neither the panel below it nor a style (a
+    // style sheet's is slow) is asked to paint, many times a second. Colours set by style
+    // sheet reach it through the palette.
+    setFrameStyle(QFrame::NoFrame);
+    setContentsMargins(kBorder, kBorder, kBorder, kBorder);
+    setBackgroundRole(QPalette::Base);
+    setForegroundRole(QPalette::Text);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::NoFocus);
+    shown_.setTextFormat(Qt::PlainText);
+    shown_.setPerformanceHint(QStaticText::AggressiveCaching);
+}
+
+void NumericDisplay::store(double value) {
+    if (std::isnan(value)) value = 0.0;
+    const double scale = std::pow(10.0, decimals_);
+    const double rounded = std::round(value * scale) / scale;
+    // + 0.0 turns a negative zero into zero: "-0.0" is no reading.
+    const double held =
+        std::clamp(std::isfinite(rounded) ? rounded : value, minimum_, maximum_) + 0.0;
+    if (held == value_ && !textStale_) return;
+    value_ = held;
+    textStale_ = true;
+    update();
+}
+
+void NumericDisplay::setValue(double value) {
+    store(value);
+}
+
+void NumericDisplay::setDecimals(int decimals) {
+    decimals_ = std::clamp(decimals, 0, 15);
+    textStale_ = true;
+    store(value_);
+}
+
+void NumericDisplay::setMinimum(double minimum) {
+    minimum_ = minimum;
+    maximum_ = std::max(maximum_, minimum);
+    store(value_);
+}
+
+void NumericDisplay::setMaximum(double maximum) {
+    maximum_ = maximum;
+    minimum_ = std::min(minimum_, maximum);
+    store(value_);
+}
+
+void NumericDisplay::setAlignment(Qt::Alignment alignment) {
+    alignment_ = alignment;
+    update();
+}
+
+void NumericDisplay::setMark(const QString& mark) {
+    if (mark == mark_) return;
+    mark_ = mark;
+    update();
+}
+
+QString NumericDisplay::text() const {
+    QLocale locale = this->locale();
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(value_, 'f', decimals_);
+}
+
+QSize NumericDisplay::sizeHint() const {
+    const QFontMetrics metrics(font());
+    const int frame = 2 * (kBorder + kTextMargin);
+    return {metrics.horizontalAdvance(text()) + frame, metrics.height() + frame};
+}
+
+void NumericDisplay::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LocaleChange) {
+        textStale_ = true;
+        update();
+    }
+    QFrame::changeEvent(event);
+}
+
+void NumericDisplay::paintEvent(QPaintEvent*) {
+    if (textStale_) {
+        shown_.setText(text());
+        shown_.prepare(QTransform(), font());
+        textStale_ = false;
+    }
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(backgroundRole()));
+    painter.setPen(palette().color(QPalette::Window).darker(kOutlineDarker));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    const QRect area = contentsRect().adjusted(kTextMargin, 0, -kTextMargin, 0);
+    const QSizeF size = shown_.size();
+    double x = area.left();
+    if (alignment_ & Qt::AlignRight) x = area.right() + 1 - size.width();
+    if (alignment_ & Qt::AlignHCenter) x = area.left() + (area.width() - size.width()) / 2;
+    double y = area.top() + (area.height() - size.height()) / 2;
+    if (alignment_ & Qt::AlignTop) y = area.top();
+    if (alignment_ & Qt::AlignBottom) y = area.bottom() + 1 - size.height();
+    painter.drawStaticText(QPointF(x, y), shown_);
+    if (!mark_.isEmpty()) {
+        QFont small = font();
+        small.setPointSizeF(std::max(7.0, font().pointSizeF() * kMarkScale));
+        small.setBold(true);
+        painter.setFont(small);
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, mark_);
+    }
+}

@@ -1,0 +1,34 @@
+#include "platform/ui/window_fit.h"
+
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+namespace lt::platform {
+
+namespace {
+
+// Before its first showing a window has no frame yet: leave room for a title bar and borders.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 38;
+
+}  // namespace
+
+void FitWindowToScreen(QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen || !window->isWindow()) return;
+    const QRect available = screen->availableGeometry();
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    const QSize room(available.width() - kFrameWidth, available.height() - kFrameHeight);
+    const QSize size(std::max(least.width(), std::min(window->width(), room.width())),
+                     std::max(least.height(), std::min(window->height(), room.height())));
+    if (size != window->size()) window->resize(size);
+
+    const int right = available.left() + std::max(0, room.width() - size.width());
+    const int bottom = available.top() + std::max(0, room.height() - size.height());
+    const QPoint pos(std::clamp(window->x(), available.left(), right),
+                     std::clamp(window->y(), available.top(), bottom));
+    if (pos != window->pos()) window->move(pos);
+}
+
+}  // namespace lt::platform
