@@ -1,20 +1,29 @@
 // RUN against the emulator on a pseudo-terminal through the real serial stack: cycles
 // per second as a share of what the line allows, the CPU share of this process with the
 // window drawn, the redraw rate of the graphs, and the memory over a long run.
+// With --screen the window is shown on an X server (Xvfb when there is no display),
+// filling a 1920x1080 screen, instead of offscreen.
+#include <QApplication>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "bench/bare_exchange.h"
 #include "bench/bench_support.h"
+#include "bench/x_server.h"
 #include "display/gui.h"
 #include "platform/graphs/graph_control.h"
 #include "platform/ui/qt_access.h"
 
 namespace {
 
-constexpr const char* kResults = "bench_run.txt";
+const char* kResults = "bench_run.txt";
 constexpr double kWarmUp = 1.0;
+constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
+bool onScreen = false;
 
 struct Snapshot {
     double wall = 0;
@@ -22,6 +31,8 @@ struct Snapshot {
     uint64_t cycles = 0;
     int rollReplots = 0;
     int lineReplots = 0;
+    int rollFullReplots = 0;  // every layer drawn again, not only the data
+    int lineFullReplots = 0;
     long rssKiB = 0;
 };
 
@@ -32,6 +43,8 @@ Snapshot Take() {
     s.cycles = runCycleCount;
     s.rollReplots = GraphCtrl(panelMain, MAIN_RollGraph)->replotCount();
     s.lineReplots = GraphCtrl(panelMain, MAIN_LineGraph)->replotCount();
+    s.rollFullReplots = GraphCtrl(panelMain, MAIN_RollGraph)->fullReplotCount();
+    s.lineFullReplots = GraphCtrl(panelMain, MAIN_LineGraph)->fullReplotCount();
     s.rssKiB = bench::ResidentKiB();
     return s;
 }
@@ -57,12 +70,30 @@ std::vector<Snapshot> MeasureRun(double seconds, double every) {
     return snapshots;
 }
 
+std::string SizeOf(const QWidget* widget) {
+    return std::to_string(widget->width()) + "x" + std::to_string(widget->height());
+}
+
+// The window as a user maximises it: the whole screen, the graphs at their grown size.
+void FillTheScreen() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    QWidget* main = PanelWidget(panelMain);
+    main->setGeometry(main->screen()->availableGeometry());
+    Delay(0.5);
+    bench::Report(kResults, "window " + SizeOf(main) + ", roll graph " +
+                                SizeOf(GraphCtrl(panelMain, MAIN_RollGraph)) + ", line graph " +
+                                SizeOf(GraphCtrl(panelMain, MAIN_LineGraph)) + "\n");
+}
+
 void RateAtBaud(long baud, double seconds) {
     bench::EmulatorProcess emulator({"--pty", "--baud", std::to_string(baud)});
     if (emulator.device().empty() || !bench::StartProgram(emulator.device(), baud)) {
         bench::Report(kResults, "RUN " + std::to_string(baud) + " baud: no emulator\n");
         return;
     }
+    if (onScreen) FillTheScreen();
     const auto s = MeasureRun(seconds, seconds);
     if (s.size() < 2) {
         bench::Report(kResults,
@@ -77,10 +108,11 @@ void RateAtBaud(long baud, double seconds) {
     char line[400];
     std::snprintf(line, sizeof line,
                   "RUN %6ld baud: %7.2f cycles/s of %7.2f line limit = %5.1f %% | CPU %5.1f %% "
-                  "of one core | redraws/s roll %5.1f line %5.1f | %.0f s\n",
+                  "of one core | redraws/s roll %5.1f line %5.1f (full %4.1f, %4.1f) | %.0f s\n",
                   baud, rate, limit, 100.0 * rate / limit, 100.0 * (b.cpu - a.cpu) / wall,
                   (b.rollReplots - a.rollReplots) / wall, (b.lineReplots - a.lineReplots) / wall,
-                  wall);
+                  (b.rollFullReplots - a.rollFullReplots) / wall,
+                  (b.lineFullReplots - a.lineFullReplots) / wall, wall);
     bench::Report(kResults, line);
 
     // The same exchange from a plain loop right after: what this machine's pty and
@@ -109,11 +141,26 @@ void MemoryOverLongRun(long baud, double seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc + 1);  // with the closing null
+    std::unique_ptr<bench::XServer> x;
+    if (argc > 1 && std::strcmp(args[1], "--screen") == 0) {
+        args.erase(args.begin() + 1);
+        onScreen = true;
+        kResults = "bench_run_screen.txt";
+        x = std::make_unique<bench::XServer>(kScreenWidth, kScreenHeight);
+        if (!x->ready()) {
+            std::fprintf(stderr, "no X server: neither DISPLAY nor Xvfb\n");
+            return 1;
+        }
+    }
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
     if (!bench::InitRuntime(argc, argv)) return 0;
     const double seconds = argc > 1 ? std::atof(argv[1]) : 8.0;
     bench::StartResults(kResults,
-                        "RUN against lt_emulator on a pty (line limit: 72 bytes x 10 "
-                        "bits per cycle)");
+                        std::string("RUN against lt_emulator on a pty (line limit: 72 bytes x 10 "
+                                    "bits per cycle), window ") +
+                            (onScreen ? "on " + x->name() : std::string("offscreen")));
     // A baud rate as second argument runs only that rate (for profiling).
     if (argc > 2) {
         RateAtBaud(std::atol(argv[2]), seconds);

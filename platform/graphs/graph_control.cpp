@@ -1,6 +1,7 @@
 #include "platform/graphs/graph_control.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/graph.h"
 #include "platform/ui.h"
@@ -40,6 +41,17 @@ bool NonDecreasing(const std::vector<double>& x) {
     return std::is_sorted(x.begin(), x.end());
 }
 
+// Lines are drawn without antialiasing, and a pen one logical pixel wide takes the one
+// device pixel fast path at any scale (as a cosmetic pen of width 0 or 1 does); a wider
+// one covers one or two device pixels at 1.5x, by where the line falls. So pens are
+// cosmetic, in whole device pixels: `logical` pixels rounded up.
+QPen CrispPen(QPen pen, double ratio) {
+    const double logical = std::max(1.0, pen.widthF());
+    pen.setCosmetic(true);
+    pen.setWidthF(std::ceil(logical * ratio - 1e-6));
+    return pen;
+}
+
 QVector<QCPGraphData> GraphPoints(const std::vector<double>& x, const std::vector<double>& y) {
     QVector<QCPGraphData> points(static_cast<qsizetype>(std::min(x.size(), y.size())));
     for (qsizetype i = 0; i < points.size(); ++i) points[i] = QCPGraphData(x[i], y[i]);
@@ -56,7 +68,19 @@ GraphControl::GraphControl(QWidget* parent)
     connect(&replotSoon_, &QTimer::timeout, this, &GraphControl::onReplotDue);
     xAxis->setRange(0, 100);
     yAxis->setRange(0, 100);
+    for (QCPAxis* axis : axisRect()->axes()) {
+        axis->setBasePen(crisp(axis->basePen()));
+        axis->setTickPen(crisp(axis->tickPen()));
+        axis->setSubTickPen(crisp(axis->subTickPen()));
+        axis->grid()->setPen(crisp(axis->grid()->pen()));
+        axis->grid()->setSubGridPen(crisp(axis->grid()->subGridPen()));
+        axis->grid()->setZeroLinePen(crisp(axis->grid()->zeroLinePen()));
+    }
     setUpLayers();
+}
+
+QPen GraphControl::crisp(const QPen& pen) const {
+    return pen.style() == Qt::NoPen ? pen : CrispPen(pen, devicePixelRatioF());
 }
 
 void GraphControl::Trace::trim(size_t keep) {
@@ -107,7 +131,7 @@ void GraphControl::configureFromProperties() {
 int GraphControl::addPlot(const std::vector<double>& x, const std::vector<double>& y, int plotStyle,
                           int pointStyle, int lineStyle, int color) {
     const QColor c = ColorFromRgb(color);
-    QPen pen(c, plotStyle == VAL_FAT_LINE ? 3 : 1, PenStyleOf(lineStyle));
+    const QPen pen = crisp(QPen(c, plotStyle == VAL_FAT_LINE ? 3 : 1, PenStyleOf(lineStyle)));
     QCPScatterStyle scatter = ScatterOf(pointStyle, c);
     if (plotStyle == VAL_SCATTER && scatter.isNone()) scatter = ScatterOf(VAL_SIMPLE_DOT, c);
     const bool line = plotStyle != VAL_SCATTER;
@@ -154,7 +178,7 @@ int GraphControl::addRectangle(double x1, double y1, double x2, double y2, int f
     }
     rect->topLeft->setCoords(std::min(x1, x2), std::max(y1, y2));
     rect->bottomRight->setCoords(std::max(x1, x2), std::min(y1, y2));
-    rect->setPen(QPen(ColorFromRgb(frameColor)));
+    rect->setPen(crisp(QPen(ColorFromRgb(frameColor))));
     rect->setBrush(fillColor == VAL_TRANSPARENT ? QBrush(Qt::NoBrush)
                                                 : QBrush(ColorFromRgb(fillColor)));
     const int handle = nextPlot_++;
@@ -225,7 +249,7 @@ void GraphControl::setGraphCursor(int cursor, double x, double y) {
     Cursor& c = cursors_[cursor];
     if (!c.line) {
         c.line = new QCPItemStraightLine(this);
-        c.line->setPen(cursor == 1 ? QPen(Qt::red) : QPen(Qt::blue, 1, Qt::DashLine));
+        c.line->setPen(crisp(cursor == 1 ? QPen(Qt::red) : QPen(Qt::blue, 1, Qt::DashLine)));
     }
     c.x = x;
     c.y = y;
@@ -253,7 +277,7 @@ void GraphControl::setNumTraces(int count) {
     while (numTraces() < count) {
         Trace trace;
         trace.graph = addGraph();
-        trace.graph->setPen(QPen(Qt::black));
+        trace.graph->setPen(crisp(QPen(Qt::black)));
         strip_.push_back(trace);
     }
     stripChanged_ = true;
@@ -310,7 +334,7 @@ bool GraphControl::setTraceAttribute(int trace, int attribute, int value) {
             pen.setStyle(PenStyleOf(value));
             break;
         case ATTR_TRACE_THICKNESS:
-            pen.setWidth(std::max(1, value));
+            pen = crisp(QPen(pen.color(), std::max(1, value), pen.style()));
             break;
         default:
             return false;

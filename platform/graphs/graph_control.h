@@ -72,6 +72,10 @@ class GraphControl : public QCustomPlot {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // `pen` (width in logical pixels) at least one logical pixel wide, in whole device
+    // pixels of this screen.
+    QPen crisp(const QPen& pen) const;
+
     struct Plot {
         QCPAbstractPlottable* plottable = nullptr;
         QCPItemRect* rect = nullptr;

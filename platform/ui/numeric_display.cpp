@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kBorder = 1;           // pixels of the outline
 constexpr int kTextMargin = 4;       // pixels between the outline and the text
-constexpr int kOutlineDarker = 150;  // outline colour: the window's, this much darker (%)
 constexpr double kMarkScale = 0.45;  // the mark's size beside the number
 
 }  // namespace
@@ -103,7 +102,7 @@ void NumericDisplay::paintEvent(QPaintEvent*) {
     }
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(backgroundRole()));
-    painter.setPen(palette().color(QPalette::Window).darker(kOutlineDarker));
+    painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.setFont(font());
     painter.setPen(palette().color(foregroundRole()));

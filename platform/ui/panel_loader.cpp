@@ -146,6 +146,9 @@ int InstallPanel(QWidget* root, int parentPanel, int resourceId) {
         const QPoint pos = root->pos();
         root->setParent(parentRoot);
         root->move(pos);
+        // A child panel is no window, so its layout does not hold it at its minimum: a
+        // larger font would squeeze its controls instead.
+        if (root->layout()) root->resize(root->size().expandedTo(root->minimumSizeHint()));
     } else {
         WatchPanelClose(root);
         AddWindowExport(root);

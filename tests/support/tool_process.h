@@ -16,12 +16,13 @@ extern char** environ;
 
 namespace lt::testing {
 
-// Runs one of the built tools with the given arguments and keeps the first line it
-// prints; stops it on destruction.
+// Runs one of the built tools (or a program given by its absolute path) with the given
+// arguments and keeps the first line it prints; stops it on destruction.
 class ToolProcess {
   public:
     ToolProcess(const char* name, std::vector<std::string> args) {
-        args.insert(args.begin(), std::string(LT_BINARY_DIR "/") + name);
+        args.insert(args.begin(),
+                    name[0] == '/' ? std::string(name) : std::string(LT_BINARY_DIR "/") + name);
         int out[2];
         if (pipe(out) != 0) return;
         posix_spawn_file_actions_t actions;

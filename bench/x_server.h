@@ -1,0 +1,42 @@
+// An X server for the benchmarks that measure the real window: the one in DISPLAY, or a
+// virtual one (Xvfb) started for the run when there is none.
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "tests/support/tool_process.h"
+
+namespace bench {
+
+class XServer {
+  public:
+    // Must run before the application object is made: it chooses the platform.
+    XServer(int width, int height) {
+        if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
+            // -displayfd: the server picks a free display and prints its number.
+            xvfb_ = std::make_unique<lt::testing::ToolProcess>(
+                "/usr/bin/Xvfb", std::vector<std::string>{
+                                     "-displayfd", "1", "-screen", "0",
+                                     std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                     "-nolisten", "tcp"});
+            if (xvfb_->firstLine().empty()) return;
+            setenv("DISPLAY", (":" + xvfb_->firstLine()).c_str(), 1);
+        }
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ready_ = true;
+    }
+
+    bool ready() const { return ready_; }
+    // "Xvfb :N" or the display that was given.
+    std::string name() const {
+        return (xvfb_ ? std::string("Xvfb ") : std::string("display ")) + std::getenv("DISPLAY");
+    }
+
+  private:
+    std::unique_ptr<lt::testing::ToolProcess> xvfb_;
+    bool ready_ = false;
+};
+
+}  // namespace bench

@@ -1,0 +1,135 @@
+// The panels in a dark system theme: backgrounds and captions are the theme's, the colours
+// that mean something (the verdict, the banner) stay and their text stays readable.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <cmath>
+
+#include "app/startup.h"
+#include "panels/T-VEK-LT-RevazA314.h"
+#include "display/gui.h"
+#include "params/parameter_set.h"
+#include "platform/ui/colors.h"
+#include "platform/ui/qt_access.h"
+#include "platform/runtime.h"
+#include "tests/support/app_fixture.h"
+
+using namespace lt::testing;
+
+namespace {
+
+QPalette DarkPalette() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(0x2a, 0x2a, 0x2a));
+    dark.setColor(QPalette::AlternateBase, QColor(0x42, 0x42, 0x42));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Button, QColor(0x45, 0x45, 0x45));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Light, QColor(0x60, 0x60, 0x60));
+    dark.setColor(QPalette::Midlight, QColor(0x50, 0x50, 0x50));
+    dark.setColor(QPalette::Mid, QColor(0x70, 0x70, 0x70));
+    dark.setColor(QPalette::Dark, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Highlight, QColor(0x2a, 0x82, 0xda));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    return dark;
+}
+
+double Luminance(const QColor& c) {
+    const auto linear = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor PixelOf(QWidget* widget, const QPoint& at) {
+    const QImage image = widget->grab().toImage();
+    return image.pixelColor(at * image.devicePixelRatio());
+}
+
+class DarkTheme : public AppFixture {
+  protected:
+    void SetUp() override {
+        original_ = QApplication::palette();
+        QApplication::setPalette(DarkPalette());
+        AppFixture::SetUp();
+        ShowStartupPanels();
+        PanelWidget(panelMain)->resize(1340, 650);
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        AppFixture::TearDown();
+        QApplication::setPalette(original_);
+    }
+
+  private:
+    QPalette original_;
+};
+
+TEST_F(DarkTheme, PanelsTakeTheThemesBackgroundAndCaptions) {
+    const QPalette dark = DarkPalette();
+    // A spot of the window itself, below the parameter transfer group, and of each
+    // sub-panel inside its border.
+    QWidget* main = PanelWidget(panelMain);
+    QWidget* transfer = CtrlWidget(panelMain, MAIN_BTNSend)->parentWidget();
+    const QPoint belowTransfer = transfer->geometry().bottomLeft() + QPoint(4, 6);
+    EXPECT_EQ(PixelOf(main, belowTransfer), dark.color(QPalette::Window));
+    for (int panel : {panelPara1, panelPara2, panelRecorder, panelCalib, panelConnect}) {
+        QWidget* root = PanelWidget(panel);
+        SCOPED_TRACE(root->objectName().toStdString());
+        DisplayPanel(panel);
+        QApplication::processEvents();
+        EXPECT_EQ(PixelOf(root, QPoint(root->width() - 5, root->height() - 5)),
+                  dark.color(QPalette::Window));
+        // Labels and group titles are written in the theme's text colour.
+        for (QLabel* label : root->findChildren<QLabel*>()) {
+            if (label->objectName() == "panelTitle") {
+                EXPECT_EQ(label->palette().color(QPalette::WindowText),
+                          dark.color(QPalette::ButtonText));
+                continue;
+            }
+            EXPECT_EQ(label->palette().color(QPalette::WindowText),
+                      dark.color(QPalette::WindowText))
+                << label->objectName().toStdString();
+        }
+        for (QGroupBox* group : root->findChildren<QGroupBox*>())
+            EXPECT_EQ(group->palette().color(QPalette::WindowText),
+                      dark.color(QPalette::WindowText));
+    }
+    for (QLabel* caption : main->findChildren<QLabel*>()) {
+        if (!caption->property("caption").toBool()) continue;
+        EXPECT_EQ(caption->palette().color(QPalette::WindowText), dark.color(QPalette::WindowText));
+    }
+}
+
+TEST_F(DarkTheme, VerdictAndBannerKeepTheirColoursAndStayReadable) {
+    parameterSet.std0[para0::kTeachValue] = 500;
+    parameterSet.std0[para0::kUpperTolerance] = 10;
+    parameterSet.std0[para0::kLowerTolerance] = 10;
+    for (const auto& [value, colour] : {std::pair{500, VAL_DK_GREEN}, std::pair{600, VAL_RED}}) {
+        measValue = value;
+        UpdateIndicatorsStandard();
+        QApplication::processEvents();
+        for (int control : {MAIN_ValueIndicator, MAIN_ValueMmIndicator}) {
+            QWidget* indicator = CtrlWidget(panelMain, control);
+            SCOPED_TRACE(indicator->objectName().toStdString());
+            const QColor verdict = lt::platform::ColorFromRgb(colour);
+            EXPECT_EQ(PixelOf(indicator, QPoint(3, indicator->height() / 2)), verdict);
+            EXPECT_GE(Contrast(indicator->palette().color(indicator->foregroundRole()), verdict),
+                      4.5);
+        }
+    }
+    QWidget* banner = CtrlWidget(panelMain, MAIN_Banner);
+    EXPECT_EQ(PixelOf(banner, QPoint(banner->width() - 3, 3)), QColor(0x00, 0x80, 0xff));
+}
+
+}  // namespace
