@@ -151,24 +151,25 @@ class User {
         : actions_(actions), due_(actions.empty() ? 0.0 : actions[0].delay * kActionDelayStep) {}
 
     void Pump() {
-        if (nesting_ >= kMaxNesting) return;
-        ++nesting_;
         if (next_ < actions_.size() && VirtualNow() >= due_) {
             const UserAction& action = actions_[next_++];
             due_ = VirtualNow() +
                    (next_ < actions_.size() ? actions_[next_].delay : 0) * kActionDelayStep;
             doneAt_ = VirtualNow();
+            // Inside loops nested this deep the click goes nowhere.
+            if (nesting_ >= kMaxNesting) return;
+            ++nesting_;
             if (action.control == 255 && action.use % 2 == 0)
                 RaisePortLost(comPort);
             else if (action.control == 255)
                 RaisePortBack(comPort);
             else
                 Perform(action);
+            --nesting_;
         } else if (next_ >= actions_.size() && VirtualNow() - doneAt_ > kStopAfter) {
             doneAt_ = VirtualNow() + kStopRepeat - kStopAfter;
             StopEverything();
         }
-        --nesting_;
     }
 
     bool Done() const { return next_ >= actions_.size(); }
