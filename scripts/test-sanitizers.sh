@@ -25,7 +25,7 @@ cmake --build "$build_dir" -j"$(nproc)"
 # Every process the tests start (the program, the emulator) inherits these. Reports go to
 # files as well as failing their process, so that a report in a process whose exit code
 # no test looks at fails the run too.
-reports="$PWD/$build_dir/sanitizer-reports"
+reports="$(realpath -m "$build_dir")/sanitizer-reports"
 rm -rf "$reports"
 mkdir -p "$reports"
 export ASAN_OPTIONS="detect_leaks=1:exitcode=23:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1:log_path=$reports/asan"
