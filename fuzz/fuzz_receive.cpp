@@ -32,7 +32,7 @@ std::filesystem::path RunParent() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     runDir = (RunParent() / ("lt-fuzz-receive-" + std::to_string(getpid()))).string();
-    lt::fuzz::PrepareRuns(LT_SOURCE_DIR "/app/panels", runDir);
+    lt::fuzz::PrepareRuns(LT_SOURCE_DIR "/panels", runDir);
     std::atexit(RemoveRunDir);
     return 0;
 }

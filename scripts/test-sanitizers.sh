@@ -38,7 +38,10 @@ ctest --output-on-failure -j"$(nproc)" -LE e2e || status=1
 # The end-to-end tests run in real time against the emulator, and the sanitizers slow
 # the program down: on a busy machine a test can miss its timing, so each gets three
 # tries (a sanitizer report fails the run all the same, through its file).
-ctest --output-on-failure -L e2e --repeat until-pass:3 || status=1
+# The line-speed test measures the program's own rate, which the sanitizers slow down;
+# the plain suite holds it to the line's speed.
+ctest --output-on-failure -L e2e -E 'RunEmulator\.RunsForASecondAtTheSpeedOfTheLine' \
+  --repeat until-pass:3 || status=1
 if compgen -G "$reports/*" >/dev/null; then
   echo "Sanitizer reports:"
   cat "$reports"/*

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/T-VEK-LT-RevazA314.h"
-#include "app/panels/T-VEK-LT-RevazA314.h"
+#include "app/startup.h"
 #include "display/gui.h"
 #include "fuzz/runtime/fake_runtime.h"
 #include "link/com232.h"
 #include "link/data_block.h"
-#include "link/handshake.h"
+#include "link/identification.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "params/linearisation.h"
 #include "params/send_get.h"
 #include "platform/control_ids.h"
@@ -160,9 +160,9 @@ class User {
             if (nesting_ >= kMaxNesting) return;
             ++nesting_;
             if (action.control == 255 && action.use % 2 == 0)
-                RaisePortLost(comPort);
+                RaisePortLost(connection.comPort);
             else if (action.control == 255)
-                RaisePortBack(comPort);
+                RaisePortBack(connection.comPort);
             else
                 Perform(action);
             --nesting_;
@@ -274,7 +274,7 @@ void RunProgramOnce(const RunInput& input) {
         if (input.closeWindow)
             CC_PANEL(panelMain, 0, EVENT_CLOSE);
         else
-            CloseCom(comPort);
+            CloseCom(connection.comPort);
     }
     SetEventHook(nullptr, nullptr);
     DiscardAllPanels();
