@@ -142,10 +142,12 @@ int InstallPanel(QWidget* root, int parentPanel, int resourceId) {
         PrepareControl(widget);
         if (!widget->property("callback").toString().isEmpty()) ConnectControlEvents(widget);
     }
-    if (parentRoot && root->parentWidget() != parentRoot) {
-        const QPoint pos = root->pos();
-        root->setParent(parentRoot);
-        root->move(pos);
+    if (parentRoot) {
+        if (root->parentWidget() != parentRoot) {
+            const QPoint pos = root->pos();
+            root->setParent(parentRoot);
+            root->move(pos);
+        }
         // A child panel is no window, so its layout does not hold it at its minimum: a
         // larger font would squeeze its controls instead.
         if (root->layout()) root->resize(root->size().expandedTo(root->minimumSizeHint()));
