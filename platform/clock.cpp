@@ -41,9 +41,11 @@ QElapsedTimer& Wall() {
 
 unsigned long activity = 0;
 
+// Never destroyed: ports detach from the clock in their own destructors, which may run
+// at exit after a static list would be gone.
 std::vector<ClockDriven*>& Driven() {
-    static std::vector<ClockDriven*> driven;
-    return driven;
+    static auto* const driven = new std::vector<ClockDriven*>;
+    return *driven;
 }
 
 // Wakes the blocking wait of WaitForEvents; lives with the application object.
