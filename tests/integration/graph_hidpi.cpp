@@ -9,8 +9,8 @@
 #include "app/startup.h"
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/graphs/graph_control.h"
-#include "platform/ui/qt_access.h"
 #include "platform/runtime.h"
+#include "platform/ui/qt_access.h"
 #include "tests/support/app_fixture.h"
 
 using namespace lt::testing;

@@ -9,12 +9,12 @@
 #include <cmath>
 
 #include "app/startup.h"
-#include "panels/T-VEK-LT-RevazA314.h"
 #include "display/gui.h"
+#include "panels/T-VEK-LT-RevazA314.h"
 #include "params/parameter_set.h"
+#include "platform/runtime.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/qt_access.h"
-#include "platform/runtime.h"
 #include "tests/support/app_fixture.h"
 
 using namespace lt::testing;
