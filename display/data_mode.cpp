@@ -37,6 +37,7 @@ void DataMode() {
             SetAxisScalingMode(panelMain, MAIN_DataGraph, VAL_LEFT_YAXIS, VAL_MANUAL, 1.0,
                                dataAxisTop);
             PlotData(dataBlockBuffer, dataAxisTable);
+            if (displayListeners.profileDrawn) displayListeners.profileDrawn(MAIN_DataGraph);
         }
     }
     SetModeButtonsDimmed(0, true);

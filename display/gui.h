@@ -35,6 +35,15 @@ extern double rollBuffer[kRollTraces * kRollPoints];
 extern uint64_t runCycleCount;
 extern uint64_t videoCycleCount;
 
+// What a program without a window follows the display by: called after RUN has shown a
+// measurement, and after VIDEO or DATA has drawn a profile (with the graph's control id).
+// None by default.
+struct DisplayListeners {
+    void (*measurementShown)() = nullptr;
+    void (*profileDrawn)(int graph) = nullptr;
+};
+extern DisplayListeners displayListeners;
+
 void RunMode();
 void EndMode();
 void VideoMode();

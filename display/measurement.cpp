@@ -18,6 +18,7 @@ bool lightPowerPending = false;
 uint16_t maxValue = 0;
 uint16_t minValue = 0;
 uint16_t measurementSpare[3] = {};
+DisplayListeners displayListeners;
 
 void ShowMeasurement(const Measurement& m) {
     leftEdge = m.leftEdge;

@@ -112,7 +112,10 @@ void RunMode() {
             SendMeasurementRequest();
             t0 = Timer();
         }
-        if (measured) ShowMeasurement();
+        if (measured) {
+            ShowMeasurement();
+            if (displayListeners.measurementShown) displayListeners.measurementShown();
+        }
         if (Timer() - t0 > kReplyTimeout) {
             SetStatus("Timeout RS232-Line!");
             stopRequest = 1;

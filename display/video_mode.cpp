@@ -22,6 +22,7 @@ void ShowProfile() {
     SetAxisScalingMode(panelMain, MAIN_VideoGraph, VAL_LEFT_YAXIS, VAL_MANUAL, 1.0, videoFullScale);
     PlotVideo(dataBlockBuffer, videoThresholdLine, videoAxisTable);
     ++videoCycleCount;
+    if (displayListeners.profileDrawn) displayListeners.profileDrawn(MAIN_VideoGraph);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "params/parameter_set.h"
 #include "platform/runtime.h"
 
-void RequestParameterFrame(uint16_t target, uint16_t block) {
+bool RequestParameterFrame(uint16_t target, uint16_t block) {
     bool timedOut = false;
     if (target != kTargetFile) {
         const uint16_t command = target == kTargetRam ? CMD_READ_RAM : CMD_READ_EEPROM;
@@ -26,9 +26,10 @@ void RequestParameterFrame(uint16_t target, uint16_t block) {
     }
     ShowStatus(timedOut);
     if (block == 1) ShowBlocksOf(LayoutByModel());
+    return !timedOut;
 }
 
-void TransmitParameterFrame(uint16_t target, uint16_t block) {
+bool TransmitParameterFrame(uint16_t target, uint16_t block) {
     const uint16_t command = target == kTargetEeprom ? CMD_WRITE_EEPROM : CMD_WRITE_RAM;
     PackParameterBlock(block);
     // What is still on its way out is left to go.
@@ -41,4 +42,5 @@ void TransmitParameterFrame(uint16_t target, uint16_t block) {
                          .textWhenWritten = true});
     statusText = ok ? "Transmission successful - Line Ok!" : "Timeout-RS-232...";
     ShowStatus(!ok);
+    return ok;
 }

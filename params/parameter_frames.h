@@ -7,7 +7,9 @@
 #include "link/link_state.h"
 
 // Reads `block` (0 PARA0, 1 PARA1) from the sensor into the active layout's block. The
-// file target makes no exchange. After block 1 the panels show the blocks.
-void RequestParameterFrame(uint16_t target, uint16_t block);
-// Writes the active layout's `block` into the sensor's RAM or EEPROM.
-void TransmitParameterFrame(uint16_t target, uint16_t block);
+// file target makes no exchange. After block 1 the panels show the blocks. False when the
+// sensor did not answer.
+bool RequestParameterFrame(uint16_t target, uint16_t block);
+// Writes the active layout's `block` into the sensor's RAM or EEPROM; false when the
+// sensor did not acknowledge it.
+bool TransmitParameterFrame(uint16_t target, uint16_t block);

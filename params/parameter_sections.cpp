@@ -44,19 +44,26 @@ void GetWord(const IniDoc* doc, const char* section, const char* key, uint16_t* 
 
 }  // namespace
 
-int PutParameterSections(IniDoc* doc, ParameterLayout layout) {
+std::vector<ParameterField> ParameterFieldsOf(ParameterLayout layout) {
     const SectionKeys& keys = KeysOf(layout);
     const ParameterBlock& p0 = Para0Of(layout);
     const Para1Block& p1 = Para1Of(layout);
+    std::vector<ParameterField> fields;
+    for (int w = 0; w < kBlockWordCount; ++w)
+        fields.push_back({keys.para0Section, keys.para0[w], p0[w]});
+    for (int w = 0; w < kPara1WordCount; ++w)
+        fields.push_back({keys.para1Section, keys.para1[w], p1.word[w]});
+    fields.push_back({keys.para1Section, kSlopeKey, static_cast<int32_t>(p1.umSlope)});
+    fields.push_back({keys.para1Section, kOffsetKey, p1.umOffset});
+    return fields;
+}
+
+int PutParameterSections(IniDoc* doc, ParameterLayout layout) {
     int result = 0;
-    auto put = [&](const char* section, const char* key, int32_t value) {
-        int put = IniDocPutInt(doc, section, key, value);
+    for (const ParameterField& f : ParameterFieldsOf(layout)) {
+        const int put = IniDocPutInt(doc, f.section, f.key, static_cast<int32_t>(f.value));
         if (result == 0 && put < 0) result = put;
-    };
-    for (int w = 0; w < kBlockWordCount; ++w) put(keys.para0Section, keys.para0[w], p0[w]);
-    for (int w = 0; w < kPara1WordCount; ++w) put(keys.para1Section, keys.para1[w], p1.word[w]);
-    put(keys.para1Section, kSlopeKey, static_cast<int32_t>(p1.umSlope));
-    put(keys.para1Section, kOffsetKey, p1.umOffset);
+    }
     return result;
 }
 

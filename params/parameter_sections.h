@@ -3,6 +3,10 @@
 // of PARA1 last.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "ini/inifile.h"
 #include "params/parameter_set.h"
 
@@ -12,3 +16,12 @@ int PutParameterSections(IniDoc* doc, ParameterLayout layout);
 // Every key found with a valid integer replaces its word (the low 16 bits of the number;
 // all 32 bits for um-Slope and um-Offset); the others keep their values. No range check.
 void GetParameterSections(const IniDoc* doc, ParameterLayout layout);
+
+// One word of a layout's blocks under its file name.
+struct ParameterField {
+    std::string section;
+    std::string key;
+    int64_t value = 0;
+};
+// Every word of the layout's blocks in file order, valued as PutParameterSections puts them.
+std::vector<ParameterField> ParameterFieldsOf(ParameterLayout layout);

@@ -74,11 +74,12 @@ void SendToFile() {
                                                         : "Parameter saving to file failed!");
 }
 
-void GetBlocks(uint16_t target) {
-    RequestParameterFrame(target, 0);
+bool GetBlocks(uint16_t target) {
+    const bool first = RequestParameterFrame(target, 0);
     Delay(kBlockPause);
-    RequestParameterFrame(target, 1);
+    const bool second = RequestParameterFrame(target, 1);
     Delay(kBlockPause);
+    return first && second;
 }
 
 void GetFromFile() {
@@ -100,6 +101,23 @@ void SelectTransferTarget(uint16_t target) {
     ApplyLinkControlsDimming();
 }
 
+bool GetParameterBlocks(uint16_t target) {
+    return GetBlocks(target);
+}
+
+bool SendParameterBlocks(uint16_t target) {
+    // The panel shows the blocks of the layout packing uses (by model code); reading it
+    // into the other layout would send the shown values nowhere.
+    ReadControlsOf(LayoutByModel());
+    SetStatus("Transmit...");
+    const bool first = TransmitParameterFrame(target, 0);
+    Delay(kBlockPause);
+    const bool second = TransmitParameterFrame(target, 1);  // also after a time-out of PARA0
+    // A RUN loop this exchange interrupted sends its next request at once.
+    LetRunGoOn();
+    return first && second;
+}
+
 int CC_RBTRam(int panel, int control, int event) {
     return OnTargetRadio(panel, control, event, kTargetRam);
 }
@@ -115,20 +133,12 @@ int CC_RBTFile(int panel, int control, int event) {
 int CC_BTNSend(int panel, int control, int event) {
     if (event == EVENT_RIGHT_CLICK) ShowHelp(panel, control);
     if (event != EVENT_COMMIT) return 0;
-    // The panel shows the blocks of the layout packing uses (by model code); reading it
-    // into the other layout would send the shown values nowhere.
-    ReadControlsOf(LayoutByModel());
     if (transferTarget == kTargetFile) {
+        ReadControlsOf(LayoutByModel());
         SendToFile();
         return 0;
     }
-    SetStatus("Transmit...");
-    const auto target = static_cast<uint16_t>(transferTarget);
-    TransmitParameterFrame(target, 0);
-    Delay(kBlockPause);
-    TransmitParameterFrame(target, 1);  // also after a time-out of PARA0
-    // A RUN loop this exchange interrupted sends its next request at once.
-    LetRunGoOn();
+    SendParameterBlocks(static_cast<uint16_t>(transferTarget));
     return 0;
 }
 

@@ -12,6 +12,13 @@ extern std::string parameterFilePath;
 // button on and the other two off.
 void SelectTransferTarget(uint16_t target);
 
+// GET from RAM or EEPROM: both blocks into the parameter set and the panels. False when a
+// block did not come.
+bool GetParameterBlocks(uint16_t target);
+// SEND to RAM or EEPROM: the panels read into the parameter set, then both blocks written.
+// False when a block was not acknowledged.
+bool SendParameterBlocks(uint16_t target);
+
 int CC_RBTRam(int panel, int control, int event);
 int CC_RBTEeprom(int panel, int control, int event);
 int CC_RBTFile(int panel, int control, int event);

@@ -8,7 +8,7 @@
 
 namespace lt::fuzz {
 
-void ResetControls();
+
 void ResetPorts();
 void ResetPopups();
 void ResetFiles(const std::string& dir, const std::vector<std::string>& keep);
@@ -57,7 +57,7 @@ void ResetRuntime(const std::string& projectDir, const std::vector<std::string>&
     now = 0.0;
     eventHook = nullptr;
     hookWakeTime = nullptr;
-    ResetControls();
+    lt::headless::ResetControls();
     ResetPorts();
     ResetPopups();
     ResetFiles(projectDir, keepFiles);

@@ -3,75 +3,25 @@
 // virtual clock. Only the fuzzer's own files include this header.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless.h"
+
 namespace lt::fuzz {
 
-// What a panel file says about one widget, the start value of its control.
-struct WidgetInfo {
-    std::string name;
-    std::string className;
-    std::string callback;
-    bool enabled = true;
-    bool visible = true;
-    bool checkable = false;
-    bool hasRange = false;
-    double minimum = 0.0;
-    double maximum = 0.0;
-    int decimals = -1;  // -1: an integer control
-    double value = 0.0;
-    std::string text;
-    std::vector<int> itemValues;  // rings
-    int currentIndex = 0;
-};
-
-// The widgets of one panel resource, read from its Designer file.
-struct PanelInfo {
-    int resourceId = 0;
-    std::string panelCallback;
-    std::vector<WidgetInfo> widgets;
-};
-
-// Reads the panel files of `dir` (every *.ui); false when none is found.
-bool LoadPanelInfo(const std::string& dir);
-const PanelInfo* FindPanelInfo(int resourceId);
-
-// Number attributes are the control attributes of ui.h (ATTR_DIMMED ...), by value.
-inline constexpr int kNumberAttrs = 32;
-
-struct Control {
-    bool exists = false;
-    const WidgetInfo* info = nullptr;
-    double number = 0.0;
-    std::string text;
-    std::vector<int> itemValues;
-    std::vector<std::string> itemLabels;
-    std::vector<std::string> comboItems;
-    std::array<double, kNumberAttrs> numberAttrs{};
-    std::map<int, std::string> textAttrs;
-    int plots = 0;  // graphs: plots and rectangles drawn
-};
-
-// Controls by id (ids are small and dense: the panels' include file counts from 2).
-struct Panel {
-    int resourceId = 0;
-    int parent = 0;
-    bool visible = false;
-    std::vector<Control> controls;
-};
-
-// Panels by handle (positive). Cleared by ResetRuntime.
-std::map<int, Panel>& Panels();
-Control* FindControl(int panel, int control);
-
-// A callback of the logic, looked up by the name a panel file gives.
-using CallbackFn = int (*)(int panel, int control, int event);
-CallbackFn CallbackNamed(const std::string& name);
+using lt::headless::CallbackFn;
+using lt::headless::CallbackNamed;
+using lt::headless::Control;
+using lt::headless::FindControl;
+using lt::headless::FindPanelInfo;
+using lt::headless::LoadPanelInfo;
+using lt::headless::Panel;
+using lt::headless::PanelInfo;
+using lt::headless::Panels;
+using lt::headless::WidgetInfo;
 
 // The sensor's side of the port: the fuzz input's reply bytes.
 struct SensorScript {

@@ -12,11 +12,12 @@
 #include "platform/port_names.h"
 #include "platform/rs232.h"
 #include "platform/testing.h"
-#include "platform/ui/frame_pacer.h"
 
 namespace lt::platform {
 
 void RunPortNotifications();
+
+void (*portWriteListener)() = nullptr;
 
 namespace {
 
@@ -163,6 +164,10 @@ void RunPortNotifications() {
     for (auto& entry : Ports()) RunNotify(entry.first);
 }
 
+void SetPortWriteListener(void (*listener)()) {
+    portWriteListener = listener;
+}
+
 }  // namespace lt::platform
 
 using lt::platform::Port;
@@ -255,7 +260,7 @@ int ComWrt(int port, const void* buffer, int count) {
     return WithPort(port, [&](Port& p) {
         if (count == 0) return 0;
         const int written = p.backend->write(static_cast<const uint8_t*>(buffer), count);
-        lt::platform::FramePacer::PortWritten();
+        if (lt::platform::portWriteListener) lt::platform::portWriteListener();
         return written;
     });
 }

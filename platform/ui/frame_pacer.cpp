@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/ports/ports.h"
+
 namespace lt::platform {
 
 namespace {
@@ -28,6 +30,7 @@ void Forget(FramePacer* pacer) {
 }  // namespace
 
 FramePacer::FramePacer(std::function<void()> draw) : draw_(std::move(draw)) {
+    SetPortWriteListener(&FramePacer::PortWritten);
     latest_.setSingleShot(true);
     latest_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&latest_, &QTimer::timeout, [this] { release(); });

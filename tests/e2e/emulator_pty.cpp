@@ -192,7 +192,7 @@ TEST(EmulatorPty, ServesATcpPort) {
 TEST(EmulatorPty, ClientPrintsTheAnswer) {
     Emulator emulator({"--pty", "--model", "cl"});
     ASSERT_EQ(emulator.endpoint().rfind("PTY ", 0), 0u);
-    Tool client("lt_client", {emulator.endpoint().substr(4), "10"});
+    Tool client("lt-cli", {"raw", "--device", emulator.endpoint().substr(4), "10"});
     // Kind 10, family 4, ... model code 20050 (0x4E52) at bytes 22-23.
     EXPECT_EQ(client.firstLine().substr(0, 17), "00 AA 00 0A 00 04");
     EXPECT_EQ(client.firstLine().substr(22 * 3, 5), "4E 52");

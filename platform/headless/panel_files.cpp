@@ -1,12 +1,13 @@
 // The start values of the controls, read from the panels' Designer files with a plain
 // scan (each widget's own properties come before its first child widget).
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "fuzz/runtime/fake_runtime.h"
+#include "platform/headless/headless.h"
 
-namespace lt::fuzz {
+namespace lt::headless {
 
 namespace {
 
@@ -118,18 +119,26 @@ PanelInfo ReadPanel(const std::string& text) {
 
 }  // namespace
 
-bool LoadPanelInfo(const std::string& dir) {
+bool LoadPanelInfoFromTexts(const std::vector<std::string>& texts) {
     Infos().clear();
+    for (const std::string& text : texts) {
+        PanelInfo panel = ReadPanel(text);
+        if (panel.resourceId > 0) Infos()[panel.resourceId] = std::move(panel);
+    }
+    return !Infos().empty();
+}
+
+bool LoadPanelInfo(const std::string& dir) {
+    std::vector<std::string> texts;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         if (entry.path().extension() != ".ui") continue;
         std::ifstream in(entry.path());
         std::stringstream text;
         text << in.rdbuf();
-        PanelInfo panel = ReadPanel(text.str());
-        if (panel.resourceId > 0) Infos()[panel.resourceId] = std::move(panel);
+        texts.push_back(text.str());
     }
-    return !Infos().empty();
+    return LoadPanelInfoFromTexts(texts);
 }
 
 const PanelInfo* FindPanelInfo(int resourceId) {
@@ -137,4 +146,4 @@ const PanelInfo* FindPanelInfo(int resourceId) {
     return it == Infos().end() ? nullptr : &it->second;
 }
 
-}  // namespace lt::fuzz
+}  // namespace lt::headless

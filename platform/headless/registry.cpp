@@ -1,7 +1,7 @@
 // Control ids and callbacks by name: the tables the logic fills at start-up.
 #include <map>
 
-#include "fuzz/runtime/fake_runtime.h"
+#include "platform/headless/headless.h"
 #include "platform/control_ids.h"
 #include "platform/ui.h"
 
@@ -49,10 +49,10 @@ CtrlCallbackPtr FindCallback(const std::string& name) {
     return it == Callbacks().end() ? nullptr : it->second;
 }
 
-namespace lt::fuzz {
+namespace lt::headless {
 
 CallbackFn CallbackNamed(const std::string& name) {
     return FindCallback(name);
 }
 
-}  // namespace lt::fuzz
+}  // namespace lt::headless

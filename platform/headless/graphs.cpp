@@ -2,17 +2,17 @@
 // sizes a real graph would read) and otherwise only counted.
 #include <cmath>
 
-#include "fuzz/runtime/fake_runtime.h"
+#include "platform/headless/headless.h"
 #include "platform/graph.h"
 #include "platform/ui.h"
 
 namespace {
 
-using lt::fuzz::Control;
+using lt::headless::Control;
 
 template <typename Op>
 int WithGraph(int panel, int control, Op op) {
-    Control* c = lt::fuzz::FindControl(panel, control);
+    Control* c = lt::headless::FindControl(panel, control);
     return c ? op(*c) : UIE_BAD_CONTROL;
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "fuzz/runtime/fake_runtime.h"
+#include "platform/headless/headless.h"
 #include "platform/combobox.h"
 #include "platform/control_ids.h"
 #include "platform/elided_text.h"
@@ -13,7 +13,7 @@
 #include "platform/panel_keys.h"
 #include "platform/ui.h"
 
-namespace lt::fuzz {
+namespace lt::headless {
 
 namespace {
 
@@ -146,18 +146,18 @@ void ResetControls() {
     nextHandle = 1;
 }
 
-}  // namespace lt::fuzz
+}  // namespace lt::headless
 
-using lt::fuzz::Control;
-using lt::fuzz::FindControl;
-using lt::fuzz::Panels;
+using lt::headless::Control;
+using lt::headless::FindControl;
+using lt::headless::Panels;
 
 void SetResourceDir(const std::string&) {}
 
 int LoadPanel(int parentPanel, const std::string&, int resourceId) {
-    if (!lt::fuzz::FindPanelInfo(resourceId)) return UIE_RESOURCE_FILE;
-    const int handle = lt::fuzz::nextHandle++;
-    lt::fuzz::Panel& panel = Panels()[handle] = lt::fuzz::PanelTemplate(resourceId);
+    if (!lt::headless::FindPanelInfo(resourceId)) return UIE_RESOURCE_FILE;
+    const int handle = lt::headless::nextHandle++;
+    lt::headless::Panel& panel = Panels()[handle] = lt::headless::PanelTemplate(resourceId);
     panel.parent = parentPanel;
     return handle;
 }
@@ -180,34 +180,34 @@ int WithControl(int panel, int control, Op op) {
 }  // namespace
 
 int DisplayPanel(int panel) {
-    return WithPanel(panel, [](lt::fuzz::Panel& p) { return p.visible = true, 0; });
+    return WithPanel(panel, [](lt::headless::Panel& p) { return p.visible = true, 0; });
 }
 int HidePanel(int panel) {
-    return WithPanel(panel, [](lt::fuzz::Panel& p) { return p.visible = false, 0; });
+    return WithPanel(panel, [](lt::headless::Panel& p) { return p.visible = false, 0; });
 }
 int DiscardPanel(int panel) {
     return Panels().erase(panel) ? 0 : UIE_BAD_HANDLE;
 }
 int SetPanelPos(int panel, int, int) {
-    return WithPanel(panel, [](lt::fuzz::Panel&) { return 0; });
+    return WithPanel(panel, [](lt::headless::Panel&) { return 0; });
 }
 int GetPanelAttribute(int panel, int attribute, int* value) {
-    return WithPanel(panel, [&](lt::fuzz::Panel& p) {
+    return WithPanel(panel, [&](lt::headless::Panel& p) {
         *value = attribute == ATTR_PANEL_VISIBLE ? p.visible : 0;
         return 0;
     });
 }
 int SetPanelAttribute(int panel, int attribute, int value) {
-    return WithPanel(panel, [&](lt::fuzz::Panel& p) {
+    return WithPanel(panel, [&](lt::headless::Panel& p) {
         if (attribute == ATTR_PANEL_VISIBLE) p.visible = value != 0;
         return 0;
     });
 }
 int SetPanelAttribute(int panel, int, const std::string&) {
-    return WithPanel(panel, [](lt::fuzz::Panel&) { return 0; });
+    return WithPanel(panel, [](lt::headless::Panel&) { return 0; });
 }
 int SetActivePanel(int panel) {
-    return WithPanel(panel, [](lt::fuzz::Panel&) { return 0; });
+    return WithPanel(panel, [](lt::headless::Panel&) { return 0; });
 }
 int SetActiveCtrl(int panel, int control) {
     return WithControl(panel, control, [](Control&) { return 0; });
@@ -218,23 +218,23 @@ int PanelResourceId(int panel) {
 }
 
 int SetCtrlVal(int panel, int control, int value) {
-    return WithControl(panel, control, [&](Control& c) { return lt::fuzz::SetNumber(c, value); });
+    return WithControl(panel, control, [&](Control& c) { return lt::headless::SetNumber(c, value); });
 }
 int SetCtrlVal(int panel, int control, unsigned int value) {
-    return WithControl(panel, control, [&](Control& c) { return lt::fuzz::SetNumber(c, value); });
+    return WithControl(panel, control, [&](Control& c) { return lt::headless::SetNumber(c, value); });
 }
 int SetCtrlVal(int panel, int control, double value) {
-    return WithControl(panel, control, [&](Control& c) { return lt::fuzz::SetNumber(c, value); });
+    return WithControl(panel, control, [&](Control& c) { return lt::headless::SetNumber(c, value); });
 }
 int SetCtrlVal(int panel, int control, const std::string& value) {
     return WithControl(panel, control, [&](Control& c) -> int {
-        if (lt::fuzz::IsText(c) || !c.info) {
+        if (lt::headless::IsText(c) || !c.info) {
             c.text = value;
             return 0;
         }
         char* end = nullptr;
         const double number = std::strtod(value.c_str(), &end);
-        return end != value.c_str() ? lt::fuzz::SetNumber(c, number) : UIE_BAD_ATTRIBUTE;
+        return end != value.c_str() ? lt::headless::SetNumber(c, number) : UIE_BAD_ATTRIBUTE;
     });
 }
 int SetCtrlVal(int panel, int control, const char* value) {
@@ -242,20 +242,20 @@ int SetCtrlVal(int panel, int control, const char* value) {
 }
 int GetCtrlVal(int panel, int control, double* value) {
     return WithControl(panel, control,
-                       [&](Control& c) { return *value = lt::fuzz::GetNumber(c), 0; });
+                       [&](Control& c) { return *value = lt::headless::GetNumber(c), 0; });
 }
 int GetCtrlVal(int panel, int control, int* value) {
-    return lt::fuzz::GetInteger(panel, control, value);
+    return lt::headless::GetInteger(panel, control, value);
 }
 int GetCtrlVal(int panel, int control, unsigned short* value) {
-    return lt::fuzz::GetInteger(panel, control, value);
+    return lt::headless::GetInteger(panel, control, value);
 }
 int GetCtrlVal(int panel, int control, short* value) {
-    return lt::fuzz::GetInteger(panel, control, value);
+    return lt::headless::GetInteger(panel, control, value);
 }
 int GetCtrlVal(int panel, int control, std::string* value) {
     return WithControl(panel, control, [&](Control& c) {
-        *value = lt::fuzz::IsText(c) ? c.text : std::to_string(lt::fuzz::Rounded(c.number));
+        *value = lt::headless::IsText(c) ? c.text : std::to_string(lt::headless::Rounded(c.number));
         return 0;
     });
 }
@@ -266,7 +266,7 @@ int SetCtrlAttribute(int panel, int control, int attribute, int value) {
 namespace {
 
 bool KnownAttribute(int attribute) {
-    return attribute > 0 && attribute < lt::fuzz::kNumberAttrs;
+    return attribute > 0 && attribute < lt::headless::kNumberAttrs;
 }
 
 }  // namespace
@@ -297,7 +297,7 @@ int GetCtrlAttribute(int panel, int control, int attribute, double* value) {
 int GetCtrlAttribute(int panel, int control, int attribute, int* value) {
     double v = 0.0;
     const int rc = GetCtrlAttribute(panel, control, attribute, &v);
-    if (rc == 0) *value = lt::fuzz::Rounded(v);
+    if (rc == 0) *value = lt::headless::Rounded(v);
     return rc;
 }
 int GetCtrlAttribute(int panel, int control, int attribute, std::string* value) {
@@ -329,12 +329,24 @@ int GetNumListItems(int panel, int control, int* count) {
 int ResetTextBox(int panel, int control, const std::string& text) {
     return WithControl(panel, control, [&](Control& c) { return c.text = text, 0; });
 }
-int ReplaceTextBoxLine(int panel, int control, int, const std::string& text) {
-    return WithControl(panel, control, [&](Control& c) { return c.text = text, 0; });
+int ReplaceTextBoxLine(int panel, int control, int line, const std::string& text) {
+    if (line < 0) return UIE_BAD_ATTRIBUTE;
+    return WithControl(panel, control, [&](Control& c) {
+        std::vector<std::string> lines;
+        size_t start = 0;
+        for (size_t end; (end = c.text.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(c.text.substr(start, end - start));
+        lines.push_back(c.text.substr(start));
+        if (static_cast<size_t>(line) >= lines.size()) lines.resize(line + 1);
+        lines[line] = text;
+        c.text.clear();
+        for (size_t i = 0; i < lines.size(); ++i) c.text += (i ? "\n" : "") + lines[i];
+        return 0;
+    });
 }
 
 int NewPictureCtrl(int panel, int, int) {
-    return WithPanel(panel, [](lt::fuzz::Panel& p) {
+    return WithPanel(panel, [](lt::headless::Panel& p) {
         const int id = static_cast<int>(p.controls.size());
         p.controls.emplace_back().exists = true;
         return id;
@@ -366,7 +378,7 @@ int ReportFirstPaint(int) {
     return 0;
 }
 int SetPanelKeyButtons(int panel, int, int) {
-    return WithPanel(panel, [](lt::fuzz::Panel&) { return 0; });
+    return WithPanel(panel, [](lt::headless::Panel&) { return 0; });
 }
 
 int NewComboBox(int panel, int control) {

@@ -1,0 +1,83 @@
+// lt-cli: the sensor from a shell. The program's own logic runs on the headless runtime
+// (panels as plain values); each command does what the window's controls do, with the
+// same frames, files and texts.
+#pragma once
+
+#include <QCommandLineParser>
+#include <QStringList>
+#include <functional>
+#include <string>
+
+namespace cli {
+
+// Exit codes.
+enum Exit : int {
+    kDone = 0,
+    kSensorFailed = 1,  // no answer or a wrong one; the status text on standard error
+    kUsageOrPort = 2,   // the command line, a file or the port (with the reason)
+    kDiffers = 3,       // verify or diff found a difference
+};
+
+// Where the sensor is. Empty fields: the window's settings file decides.
+struct Connection {
+    std::string device;  // serial device, "tcp:HOST:PORT" or the simulated sensor
+    long baud = 0;
+};
+
+// One command's parser with the options every command has (--device, --tcp, --simulate,
+// --baud, --help). Parse() prints help or errors; false then, with the exit code.
+class CommandLine {
+  public:
+    CommandLine(const char* command, const char* summary, bool withConnection = true);
+    QCommandLineParser& parser() { return parser_; }
+    const QCommandLineParser& parser() const { return parser_; }
+    bool parse(const QStringList& arguments, int* exitCode);
+    // The connection options; false (reason on standard error) when they do not fit.
+    bool connection(Connection* connection) const;
+    // Positional arguments after the command name.
+    QStringList positional() const { return parser_.positionalArguments(); }
+    int usageError(const std::string& text) const;
+
+  private:
+    QCommandLineParser parser_;
+    std::string command_;
+    bool withConnection_;
+};
+
+// Prints "lt-cli: <text>" on standard error and returns `code`.
+int Fail(int code, const std::string& text);
+// The status line's text.
+std::string Status();
+
+// The logic without a window: panels, start values and the settings file (read, never
+// written). False when the panels cannot be read.
+bool StartLogic();
+// Opens the connection (the settings file's unless `connection` names one);
+// kUsageOrPort with the operating system's reason when it does not open.
+int OpenConnection(const Connection& connection);
+// The window's handshake; kSensorFailed with the status text when the sensor is not
+// identified.
+int IdentifySensor();
+// Opens and identifies.
+int Connect(const Connection& connection);
+void CloseConnection();
+
+// The window's button: mouse-down, then commit.
+void Click(int panel, int control);
+void Commit(int panel, int control);
+// A value put into a control, then its commit (as a user's choice on a ring).
+void Choose(int panel, int control, int value);
+
+// What the popups answer: the file popups this path, the confirmations yes or no.
+void AnswerFilePopups(const std::string& path);
+void AnswerConfirmations(bool yes);
+
+// Ctrl+C or SIGTERM runs `stop` from the event loop, once per signal; a further signal
+// after the stop ends the program at once. nullptr: the signals end the program.
+void OnInterrupt(std::function<void()> stop);
+bool Interrupted();
+
+// Baud index of a rate (the window's five rates), -1 for another rate.
+int BaudIndexOf(long rate);
+
+}  // namespace cli

@@ -1,0 +1,107 @@
+// lt-cli search and raw: the line itself, without the handshake.
+#include <cstdio>
+#include <vector>
+
+#include "connect/sensor_search.h"
+#include "connect/serial_devices.h"
+#include "link/com232.h"
+#include "link/exchange.h"
+#include "link/tcp_link.h"
+#include "platform/runtime.h"
+#include "tools/lt_cli/cli.h"
+#include "tools/lt_cli/commands.h"
+
+namespace cli {
+
+namespace {
+
+constexpr int kFrameAnswer = 36;
+constexpr int kFirmwareAnswer = 72;
+constexpr int kBlockAnswer = 128;
+constexpr int kMaxAnswer = 4096;
+constexpr long kMaxWord = 0xFFFF;
+
+// The answer a command calls for: the firmware text, a data block, else one frame.
+int AnswerLength(long command) {
+    if (command == CMD_FIRMWARE_INFO) return kFirmwareAnswer;
+    if (command == CMD_READ_BLOCK) return kBlockAnswer;
+    return kFrameAnswer;
+}
+
+bool ParseWord(const QString& text, long* value) {
+    bool ok = false;
+    *value = text.toLong(&ok, 0);
+    return ok && *value >= 0 && *value <= kMaxWord;
+}
+
+}  // namespace
+
+int RunSearch(const QStringList& arguments) {
+    CommandLine line("search", "Looks for the sensor at the five rates on --device, or on "
+                               "every serial adapter found, and prints where it answered.");
+    int exitCode = 0;
+    Connection where;
+    if (!line.parse(arguments, &exitCode)) return exitCode;
+    if (!line.connection(&where)) return kUsageOrPort;
+    if (IsTcpDevice(where.device)) return line.usageError("search needs a serial device");
+    std::vector<std::string> devices;
+    if (!where.device.empty()) {
+        devices.push_back(where.device);
+    } else {
+        for (const DetectedDevice& d : DetectedSerialDevices()) devices.push_back(d.device);
+        if (devices.empty()) return Fail(kUsageOrPort, "no serial adapter found");
+    }
+    const int first = where.baud > 0 ? BaudIndexOf(where.baud) : connection.baudIndex;
+    const SearchOutcome found =
+        SearchSensor(connection.comPort, devices, first, [] { return Interrupted(); });
+    CloseConnection();
+    if (!found.found) return Fail(kSensorFailed, "No sensor found - check cable, power and device");
+    std::printf("%s %ld\n", found.device.c_str(), BaudRateOfIndex(found.baudIndex));
+    return kDone;
+}
+
+int RunRaw(const QStringList& arguments) {
+    CommandLine line("raw", "Sends one command frame (0x00 0x55, command, argument, up to 15 "
+                            "words, the rest zero) and prints the answer as hex.");
+    line.parser().addPositionalArgument("command", "The command number (decimal or 0x-hex).");
+    line.parser().addPositionalArgument("argument", "The argument.", "[argument [words...]]");
+    line.parser().addOption({"expect", "Bytes of the answer (72 for 7, 128 for 9, else 36).", "n"});
+    int exitCode = 0;
+    Connection where;
+    if (!line.parse(arguments, &exitCode)) return exitCode;
+    if (!line.connection(&where)) return kUsageOrPort;
+    const QStringList numbers = line.positional();
+    if (numbers.isEmpty() || numbers.size() > 2 + kPayloadWordCount)
+        return line.usageError("a command, an argument and up to 15 words");
+    std::vector<uint16_t> words(kPayloadWordCount + 2, 0);
+    for (int i = 0; i < numbers.size(); ++i) {
+        long value = 0;
+        if (!ParseWord(numbers[i], &value))
+            return line.usageError("'" + numbers[i].toStdString() + "' is no number of 0 to 65535");
+        words[i] = static_cast<uint16_t>(value);
+    }
+    int answerBytes = AnswerLength(words[0]);
+    if (line.parser().isSet("expect")) {
+        bool ok = false;
+        answerBytes = line.parser().value("expect").toInt(&ok);
+        if (!ok || answerBytes < 1 || answerBytes > kMaxAnswer)
+            return line.usageError("--expect takes 1 to 4096");
+    }
+    if (const int r = OpenConnection(where); r != kDone) return r;
+    std::vector<uint8_t> answer(kMaxAnswer);
+    bool timedOut = false;
+    const int count = ExchangeRaw({.command = words[0],
+                                   .argument = words[1],
+                                   .payload = std::span<const uint16_t>(words).subspan(2),
+                                   .answerBytes = answerBytes},
+                                  answer.data(), answerBytes, &timedOut);
+    CloseConnection();
+    for (int i = 0; i < count; ++i) std::printf(i ? " %02X" : "%02X", answer[i]);
+    std::printf("\n");
+    if (count < answerBytes) return Fail(kSensorFailed, "short or no answer: " + std::to_string(count) +
+                                                            " of " + std::to_string(answerBytes) +
+                                                            " bytes");
+    return kDone;
+}
+
+}  // namespace cli

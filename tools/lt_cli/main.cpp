@@ -1,0 +1,80 @@
+// lt-cli: the sensor from a shell, for production lines and scripts.
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/runtime.h"
+#include "tools/lt_cli/cli.h"
+#include "tools/lt_cli/commands.h"
+
+namespace {
+
+constexpr const char* kVersionLine = "lt-cli (T-VEK-LT-Zazir Version 3.14)";
+
+struct Command {
+    const char* name;
+    const char* summary;
+    int (*run)(const QStringList& arguments);
+};
+
+const Command kCommands[] = {
+    {"identify", "the handshake: series, firmware, model, ranges, evaluation modes",
+     cli::RunIdentify},
+    {"get", "a parameter block pair from RAM or EEPROM into a parameter file", cli::RunGet},
+    {"send", "a parameter file into RAM or EEPROM, optionally read back", cli::RunSend},
+    {"diff", "a parameter file against what the sensor holds, field by field", cli::RunDiff},
+    {"measure", "RUN without drawing: one line per measurement", cli::RunMeasure},
+    {"record", "the data recorder into its file", cli::RunRecord},
+    {"video", "one CCD intensity profile as CSV", cli::RunVideo},
+    {"data", "the trigger buffer as CSV", cli::RunData},
+    {"teach", "teaches the current value as set-point", cli::RunTeach},
+    {"reset-maxmin", "resets the sensor's maximum and minimum", cli::RunResetMaxMin},
+    {"baud", "changes the sensor's baud rate and checks it at the new rate", cli::RunBaud},
+    {"xflash", "writes a linearisation table", cli::RunXflash},
+    {"search", "looks for the sensor at every rate on the device or every adapter",
+     cli::RunSearch},
+    {"raw", "sends one command frame and prints the reply as hex", cli::RunRaw},
+};
+
+void PrintHelp() {
+    std::printf(
+        "Usage: lt-cli COMMAND [OPTIONS]\n"
+        "The LT laser line sensor from a shell, with the window's frames, files and texts.\n\n"
+        "Commands:\n");
+    for (const Command& c : kCommands) std::printf("  %-13s %s\n", c.name, c.summary);
+    std::printf(
+        "\nEvery command takes --device PATH | --tcp HOST[:PORT] | --simulate, and --baud\n"
+        "RATE; without them the window's settings file chooses. lt-cli COMMAND --help tells\n"
+        "more.\n\n"
+        "Exit status: 0 done, 1 the sensor did not answer or answered wrongly, 2 usage,\n"
+        "file or port error, 3 verify or diff found a difference.\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty()) {
+        PrintHelp();
+        return cli::kUsageOrPort;
+    }
+    const QString first = arguments.first();
+    if (first == "--help" || first == "-h" || first == "help") {
+        PrintHelp();
+        return cli::kDone;
+    }
+    if (first == "--version" || first == "-v") {
+        std::printf("%s\n", kVersionLine);
+        return cli::kDone;
+    }
+    for (const Command& c : kCommands) {
+        if (first != QLatin1String(c.name)) continue;
+        // Help needs no panels.
+        if (!arguments.contains("--help") && !arguments.contains("-h") && !cli::StartLogic())
+            return cli::Fail(cli::kUsageOrPort, "the panel files cannot be read");
+        return c.run(arguments);
+    }
+    return cli::Fail(cli::kUsageOrPort,
+                     "unknown command '" + first.toStdString() + "' (lt-cli --help)");
+}

@@ -1,0 +1,117 @@
+// lt-cli video and data: one intensity profile or the trigger buffer as CSV, as VIDEO and
+// DATA fetch and draw them.
+#include <QFile>
+#include <cstdio>
+#include <sstream>
+
+#include "display/display_tables.h"
+#include "display/gui.h"
+#include "link/com232.h"
+#include "link/data_block.h"
+#include "panels/T-VEK-LT-RevazA314.h"
+#include "params/parameter_set.h"
+#include "platform/runtime.h"
+#include "tools/lt_cli/cli.h"
+#include "tools/lt_cli/commands.h"
+
+namespace cli {
+
+namespace {
+
+bool profileDrawn = false;
+
+// VIDEO runs until STOP: it is stopped once the first profile is drawn.
+void OnVideoProfile(int) {
+    if (!profileDrawn) Click(panelMain, MAIN_BTNStop);
+    profileDrawn = true;
+}
+
+void OnDataProfile(int) {
+    profileDrawn = true;
+}
+
+struct Column {
+    const char* title;
+    const uint16_t* values;
+};
+
+// The x column and the drawn columns, one row per sample (CR LF, as the window's export).
+std::string Csv(const char* xTitle, const double* x, std::initializer_list<Column> columns) {
+    std::ostringstream out;
+    out << xTitle;
+    for (const Column& c : columns) out << ',' << c.title;
+    out << "\r\n";
+    for (int i = 0; i < kProfileSamples; ++i) {
+        out << x[i];
+        for (const Column& c : columns) out << ',' << c.values[i];
+        out << "\r\n";
+    }
+    return out.str();
+}
+
+int Write(const std::string& path, const std::string& text) {
+    if (path == "-") {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return kDone;
+    }
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
+        return Fail(kUsageOrPort, "cannot write " + path + ": " + file.errorString().toStdString());
+    return kDone;
+}
+
+// Parses, connects, runs the mode's button; the output path, or empty after a failure.
+int Fetch(const char* command, const char* summary, const QStringList& arguments, int button,
+          void (*listener)(int), std::string* output) {
+    CommandLine line(command, summary);
+    line.parser().addOption({{"o", "output"}, "The CSV file; - prints it.", "file"});
+    int exitCode = 0;
+    Connection where;
+    if (!line.parse(arguments, &exitCode)) return exitCode;
+    if (!line.connection(&where)) return kUsageOrPort;
+    *output = line.parser().value("output").toStdString();
+    if (output->empty()) return line.usageError("-o FILE is needed");
+    if (const int r = Connect(where); r != kDone) return r;
+    int offered = 1;
+    GetCtrlAttribute(panelMain, button, ATTR_VISIBLE, &offered);
+    if (!offered) {
+        CloseConnection();
+        return Fail(kSensorFailed, std::string("this sensor offers no ") + command);
+    }
+    profileDrawn = false;
+    displayListeners.profileDrawn = listener;
+    OnInterrupt([] { Click(panelMain, MAIN_BTNStop); });
+    Click(panelMain, button);
+    displayListeners.profileDrawn = nullptr;
+    const std::string status = Status();
+    CloseConnection();
+    return profileDrawn ? kDone : Fail(kSensorFailed, status);
+}
+
+}  // namespace
+
+int RunVideo(const QStringList& arguments) {
+    std::string output;
+    const int r = Fetch("video", "Writes one CCD intensity profile as CSV.", arguments,
+                        MAIN_BTNVideo, OnVideoProfile, &output);
+    if (r != kDone) return r;
+    return Write(output, Csv("position [pixel]", videoAxisTable,
+                             {{"intensity [counts]", dataBlockBuffer},
+                              {"threshold [counts]", videoThresholdLine}}));
+}
+
+int RunData(const QStringList& arguments) {
+    std::string output;
+    const int r = Fetch("data", "Writes the sensor's trigger buffer as CSV.", arguments,
+                        MAIN_BTNData, OnDataProfile, &output);
+    if (r != kDone) return r;
+    return Write(output, Csv("index", dataAxisTable,
+                             {{"position [pixel]", dataBlockBuffer},
+                              {"trigger threshold [pixel]", triggerThresholdLine},
+                              {"upper limit [pixel]", upperLimitLine},
+                              {"lower limit [pixel]", lowerLimitLine},
+                              {"teach value [pixel]", teachValueLine}}));
+}
+
+}  // namespace cli
