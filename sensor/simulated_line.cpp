@@ -111,8 +111,23 @@ struct SimulatedLine::Impl {
         reply.insert(reply.end(), std::max(faults.extraBytes, 0), kExtraByte);
     }
 
-    void handle(const Frame& frame, double t) {
+    // A sensor that keeps a written value otherwise than it was sent (its own limits).
+    Frame changedWrite(Frame frame) const {
+        const uint16_t command = static_cast<uint16_t>((frame[2] << 8) | frame[3]);
+        const uint16_t block = static_cast<uint16_t>((frame[4] << 8) | frame[5]);
+        const bool write = command == kCmdWriteRam || command == kCmdWriteEeprom;
+        if (!write || block != 0 || faults.changeWord < 0 || faults.changeWord >= static_cast<int>(std::tuple_size_v<Block>))
+            return frame;
+        const size_t at = 6 + 2 * static_cast<size_t>(faults.changeWord);
+        const auto word = static_cast<uint16_t>(((frame[at] << 8) | frame[at + 1]) + 1);
+        frame[at] = static_cast<uint8_t>(word >> 8);
+        frame[at + 1] = static_cast<uint8_t>(word & 0xFF);
+        return frame;
+    }
+
+    void handle(const Frame& received, double t) {
         advanceOwn(t);
+        const Frame frame = changedWrite(received);
         std::vector<uint8_t> reply = model.handleFrame(frame, t);
         const uint16_t command = static_cast<uint16_t>((frame[2] << 8) | frame[3]);
         if (model.sendsOnItsOwn() != streaming) {

@@ -22,6 +22,7 @@ struct FaultSwitches {
     int extraBytes = 0;          // appends this many bytes to every answer
     bool wrongKind = false;      // answers with a reply kind nobody asked for
     double lateBy = 0.0;         // delays every answer by this many seconds
+    int changeWord = -1;         // stores word k of a written PARA0 one higher (-1: off)
 };
 
 class SimulatedLine {

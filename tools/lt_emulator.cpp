@@ -5,7 +5,8 @@
 //               [--fault F[,F...]] [--delay S] [--log FILE]
 //               [--rs232-mode M] [--stream-rate HZ] [--link PATH] [--stats FILE]
 //
-// Faults: silent, silent-after=N, drop-every=K, extra-bytes=N, wrong-kind, late=S.
+// Faults: silent, silent-after=N, drop-every=K, extra-bytes=N, wrong-kind, late=S,
+// change-word=K (word K of a written PARA0 is kept one higher).
 // --rs232-mode 1 or 3 makes the sensor send recorder frames on its own from power-on,
 // --stream-rate HZ of them a second. --link PATH keeps a symbolic link PATH to the pty:
 // SIGUSR1 drops the pty and the link (an unplugged adapter), SIGUSR2 makes a new pty
@@ -135,6 +136,8 @@ bool ParseFault(const std::string& item, FaultSwitches& f) {
         f.extraBytes = static_cast<int>(number);
     } else if (name == "late" && hasNumber) {
         f.lateBy = number;
+    } else if (name == "change-word" && hasNumber && number < 15) {
+        f.changeWord = static_cast<int>(number);
     } else {
         return false;
     }
@@ -161,7 +164,7 @@ int Usage() {
                  "                   [--fault F[,F...]] [--delay SECONDS] [--log FILE]\n"
                  "                   [--rs232-mode M] [--stream-rate HZ] [--link PATH] "
                  "[--stats FILE]\n"
-                 "faults: silent, silent-after=N, drop-every=K, extra-bytes=N, wrong-kind, "
+                 "faults: silent, silent-after=N, drop-every=K, extra-bytes=N, wrong-kind, change-word=K, "
                  "late=SECONDS\n");
     return 2;
 }

@@ -88,6 +88,8 @@ int RunRaw(const QStringList& arguments) {
             return line.usageError("--expect takes 1 to 4096");
     }
     if (const int r = OpenConnection(where); r != kDone) return r;
+    // The answer is read raw, whatever it looks like.
+    RemoveReceiveHandler(connection.comPort);
     std::vector<uint8_t> answer(kMaxAnswer);
     bool timedOut = false;
     const int count = ExchangeRaw({.command = words[0],

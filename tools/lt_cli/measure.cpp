@@ -1,6 +1,7 @@
 // lt-cli measure: RUN without drawing, one line per measurement on standard output.
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 #include <cstdio>
 
 #include "display/gui.h"
@@ -46,7 +47,7 @@ void PrintMeasurement() {
                         edgeCount, verdict.c_str());
             break;
         case Format::Json: {
-            const QJsonObject o{{"time", t},
+            const QJsonObject o{{"time", std::round(t * 1000.0) / 1000.0},
                                 {"value", measValue},
                                 {"calibratedValue", mm},
                                 {"leftEdge", leftEdge},

@@ -62,8 +62,8 @@ int Write(const std::string& path, const std::string& text) {
 }
 
 // Parses, connects, runs the mode's button; the output path, or empty after a failure.
-int Fetch(const char* command, const char* summary, const QStringList& arguments, int button,
-          void (*listener)(int), std::string* output) {
+int Fetch(const char* command, const char* what, const char* summary,
+          const QStringList& arguments, int button, void (*listener)(int), std::string* output) {
     CommandLine line(command, summary);
     line.parser().addOption({{"o", "output"}, "The CSV file; - prints it.", "file"});
     int exitCode = 0;
@@ -77,7 +77,7 @@ int Fetch(const char* command, const char* summary, const QStringList& arguments
     GetCtrlAttribute(panelMain, button, ATTR_VISIBLE, &offered);
     if (!offered) {
         CloseConnection();
-        return Fail(kSensorFailed, std::string("this sensor offers no ") + command);
+        return Fail(kSensorFailed, std::string("this sensor offers no ") + what);
     }
     profileDrawn = false;
     displayListeners.profileDrawn = listener;
@@ -93,7 +93,7 @@ int Fetch(const char* command, const char* summary, const QStringList& arguments
 
 int RunVideo(const QStringList& arguments) {
     std::string output;
-    const int r = Fetch("video", "Writes one CCD intensity profile as CSV.", arguments,
+    const int r = Fetch("video", "intensity profile (VIDEO)", "Writes one CCD intensity profile as CSV.", arguments,
                         MAIN_BTNVideo, OnVideoProfile, &output);
     if (r != kDone) return r;
     return Write(output, Csv("position [pixel]", videoAxisTable,
@@ -103,7 +103,7 @@ int RunVideo(const QStringList& arguments) {
 
 int RunData(const QStringList& arguments) {
     std::string output;
-    const int r = Fetch("data", "Writes the sensor's trigger buffer as CSV.", arguments,
+    const int r = Fetch("data", "trigger buffer (DATA)", "Writes the sensor's trigger buffer as CSV.", arguments,
                         MAIN_BTNData, OnDataProfile, &output);
     if (r != kDone) return r;
     return Write(output, Csv("index", dataAxisTable,

@@ -47,7 +47,7 @@ void PrintXFlashProgress(bool last) {
     int written = 0;
     GetCtrlVal(panelMain, MAIN_MaxIndicator, &written);
     const int total = std::max(1, LinearisationTableLength());
-    const int filled = std::clamp(written * kBarWidth / total, 0, kBarWidth);
+    const int filled = last ? kBarWidth : std::clamp(written * kBarWidth / total, 0, kBarWidth);
     std::fprintf(stderr, "\r[%s%s] %3d%%%s", std::string(filled, '#').c_str(),
                  std::string(kBarWidth - filled, '-').c_str(),
                  last ? 100 : written * 100 / total, last ? "\n" : "");
