@@ -37,7 +37,7 @@ struct SensorConfig {
     double processingDelay = 0.0;   // seconds between a frame's last byte and the answer
     double triggerPeriod = 0.1;     // RS-232 mode 1: external trigger every this many seconds
     double streamPeriod = 0.02;     // RS-232 mode 3: a recorder frame every this many seconds
-    double motionPeriod = 4.0;      // the object crosses the line and back in this time
+    double motionPeriod = 4.0;      // the object crosses the line and back in this time (0: still)
     uint16_t sensorTolerance = 50;  // tolerance set with the potentiometer on the housing
 
     static SensorConfig Standard();     // LT-80, 1024 pixels, firmware 3.14

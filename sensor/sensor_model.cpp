@@ -83,9 +83,9 @@ bool SensorModel::isPeakSensor() const {
 
 SensorModel::Edges SensorModel::objectAt(double t) const {
     const double range = config_.positionRange;
-    const double centre = range * (0.5 + 0.3 * std::sin(kTwoPi * t / config_.motionPeriod));
-    const double width =
-        range * (0.15 + 0.05 * std::sin(kTwoPi * t / (config_.motionPeriod * 2.7)));
+    const double cycles = config_.motionPeriod > 0.0 ? t / config_.motionPeriod : 0.0;
+    const double centre = range * (0.5 + 0.3 * std::sin(kTwoPi * cycles));
+    const double width = range * (0.15 + 0.05 * std::sin(kTwoPi * cycles / 2.7));
     return {centre - width / 2.0, centre + width / 2.0};
 }
 

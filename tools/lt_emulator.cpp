@@ -3,7 +3,7 @@
 //
 //   lt_emulator [--pty] [--tcp PORT] [--model standard|cl|hs|foreign|oldfw] [--baud N]
 //               [--fault F[,F...]] [--delay S] [--log FILE]
-//               [--rs232-mode M] [--stream-rate HZ] [--link PATH] [--stats FILE]
+//               [--rs232-mode M] [--stream-rate HZ] [--link PATH] [--stats FILE] [--still]
 //
 // Faults: silent, silent-after=N, drop-every=K, extra-bytes=N, wrong-kind, late=S,
 // change-word=K (word K of a written PARA0 is kept one higher).
@@ -12,6 +12,7 @@
 // SIGUSR1 drops the pty and the link (an unplugged adapter), SIGUSR2 makes a new pty
 // and points the link at it (plugged in again).
 // --stats FILE holds the number of recorder frames sent on their own so far.
+// --still keeps the object in place: every measurement is the same.
 // The first line on stdout names the endpoint ("PTY /dev/pts/5" or "TCP 127.0.0.1:PORT";
 // with --link, "PTY PATH").
 // A pty has no baud rate of its own, so the line time is simulated here: bytes reach
@@ -115,6 +116,7 @@ struct Options {
     double streamRate = 0.0;
     std::string linkPath;
     std::string statsPath;
+    bool still = false;
 };
 
 bool ParseFault(const std::string& item, FaultSwitches& f) {
@@ -163,7 +165,7 @@ int Usage() {
                  "[--model standard|cl|hs|foreign|oldfw] [--baud N]\n"
                  "                   [--fault F[,F...]] [--delay SECONDS] [--log FILE]\n"
                  "                   [--rs232-mode M] [--stream-rate HZ] [--link PATH] "
-                 "[--stats FILE]\n"
+                 "[--stats FILE] [--still]\n"
                  "faults: silent, silent-after=N, drop-every=K, extra-bytes=N, wrong-kind, change-word=K, "
                  "late=SECONDS\n");
     return 2;
@@ -201,6 +203,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.linkPath = argv[++i];
         } else if (a == "--stats" && hasValue) {
             o.statsPath = argv[++i];
+        } else if (a == "--still") {
+            o.still = true;
         } else {
             return false;
         }
@@ -451,6 +455,7 @@ int main(int argc, char** argv) {
     config.baud = options.baud;
     config.processingDelay = options.delay;
     if (options.rs232Mode >= 0) config.para1[1] = static_cast<uint16_t>(options.rs232Mode);
+    if (options.still) config.motionPeriod = 0.0;
     if (options.streamRate > 0)
         config.triggerPeriod = config.streamPeriod = 1.0 / options.streamRate;
 

@@ -1,0 +1,236 @@
+// lt-cli through the real serial stack: the built tool against the built emulator on a
+// pseudo-terminal, as a script on a production line would run it.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "connect/handshake.h"
+#include "tests/integration/recorder_fixture.h"
+
+namespace lt::testing {
+namespace {
+
+constexpr int kToolTimeoutMs = 60000;
+
+// The emulator on a pseudo-terminal, with its arguments.
+class PtyEmulator {
+  public:
+    explicit PtyEmulator(QStringList args) {
+        process_.start(LT_BINARY_DIR "/lt_emulator", QStringList{"--pty"} + args);
+        if (!process_.waitForReadyRead(5000)) return;
+        const QString line = QString::fromUtf8(process_.readLine()).trimmed();
+        if (line.startsWith("PTY ")) device_ = line.mid(4);
+    }
+    ~PtyEmulator() {
+        process_.terminate();
+        process_.waitForFinished(3000);
+    }
+    const QString& device() const { return device_; }
+
+  private:
+    QProcess process_;
+    QString device_;
+};
+
+struct CliResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+CliResult RunCli(const QStringList& args) {
+    QProcess cli;
+    cli.start(LT_BINARY_DIR "/lt-cli", args);
+    CliResult r;
+    if (!cli.waitForFinished(kToolTimeoutMs)) {
+        cli.kill();
+        cli.waitForFinished();
+        r.err = "lt-cli did not finish";
+        return r;
+    }
+    r.exitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
+    r.out = cli.readAllStandardOutput().toStdString();
+    r.err = cli.readAllStandardError().toStdString();
+    return r;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+int CountLines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+class LtCli : public ::testing::Test {
+  protected:
+    QTemporaryDir dir_;
+    QString Path(const char* name) const { return dir_.filePath(name); }
+};
+
+TEST_F(LtCli, IdentifiesTheSensorAsTextAndJson) {
+    PtyEmulator emulator({"--model", "cl"});
+    ASSERT_FALSE(emulator.device().isEmpty());
+    const CliResult text = RunCli({"identify", "--device", emulator.device()});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("Series:           T-VEK-LT\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Model code:       20050\n"), std::string::npos) << text.out;
+
+    const CliResult json = RunCli({"identify", "--json", "--device", emulator.device()});
+    ASSERT_EQ(json.exitCode, 0) << json.err;
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).object();
+    EXPECT_EQ(o["series"].toString(), "T-VEK-LT");
+    EXPECT_EQ(o["modelCode"].toInt(), 20050);
+    EXPECT_EQ(o["sensorClass"].toInt(), 3);
+    EXPECT_EQ(o["positionRange"].toInt(), 2048);
+    EXPECT_EQ(o["evaluationModes"].toArray().size(), 3);
+    EXPECT_EQ(o["device"].toString(), emulator.device());
+}
+
+// get, send --verify and diff in the standard and the CL layout.
+TEST_F(LtCli, ParameterFilesGoRoundInBothLayouts) {
+    for (const char* model : {"standard", "cl"}) {
+        SCOPED_TRACE(model);
+        PtyEmulator emulator({"--model", model});
+        const QString device = emulator.device();
+        const QString file = Path((std::string(model) + ".ini").c_str());
+        for (const char* from : {"ram", "eeprom"}) {
+            const CliResult get = RunCli({"get", "--from", from, "-o", file, "--device", device});
+            ASSERT_EQ(get.exitCode, 0) << get.err;
+        }
+        const QByteArray got = FileBytes(file);
+        EXPECT_TRUE(got.startsWith(std::string(model) == "cl" ? "[PARA0-CL]" : "[PARA0]"));
+        EXPECT_EQ(RunCli({"get", "-o", "-", "--device", device}).out, got.toStdString());
+
+        const CliResult send =
+            RunCli({"send", file, "--to", "eeprom", "--verify", "--device", device});
+        EXPECT_EQ(send.exitCode, 0) << send.err << send.out;
+        const CliResult same = RunCli({"diff", file, "--from", "eeprom", "--device", device});
+        EXPECT_EQ(same.exitCode, 0) << same.err << same.out;
+        EXPECT_EQ(same.out, "");
+
+        QByteArray edited = got;
+        edited.replace("Eval-Begin = 1\r\n", "Eval-Begin = 7\r\n");
+        ASSERT_NE(edited, got);
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(edited);
+        out.close();
+        const CliResult differs = RunCli({"diff", file, "--device", device});
+        EXPECT_EQ(differs.exitCode, 3) << differs.err;
+        EXPECT_NE(differs.out.find("Eval-Begin: file 7, sensor 1"), std::string::npos)
+            << differs.out;
+    }
+}
+
+TEST_F(LtCli, AVerifyThatReadsBackOtherValuesExitsThree) {
+    PtyEmulator emulator({"--fault", "change-word=4"});
+    const QString file = Path("p.ini");
+    ASSERT_EQ(RunCli({"get", "-o", file, "--device", emulator.device()}).exitCode, 0);
+    const CliResult send = RunCli({"send", file, "--verify", "--device", emulator.device()});
+    EXPECT_EQ(send.exitCode, 3) << send.err;
+    EXPECT_EQ(send.out, "[PARA0] Eval-Begin: sent 1, read back 2\n");
+}
+
+TEST_F(LtCli, MeasurePrintsTheCountAsked) {
+    PtyEmulator emulator({"--baud", "115200"});
+    const CliResult r =
+        RunCli({"measure", "-n", "25", "--csv", "--baud", "115200", "--device", emulator.device()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(CountLines(r.out), 26) << r.out;
+    EXPECT_EQ(r.out.rfind("time [s],value,calibrated value [mm],", 0), 0u) << r.out;
+}
+
+TEST_F(LtCli, CtrlCDuringARecordingKeepsEveryRow) {
+    PtyEmulator emulator({"--baud", "115200"});
+    const QString file = Path("rec.dat");
+    QProcess cli;
+    cli.start(LT_BINARY_DIR "/lt-cli", {"record", "-o", file, "--samples", "32000", "--interval",
+                                        "0.01", "--baud", "115200", "--device", emulator.device()});
+    ASSERT_TRUE(cli.waitForStarted());
+    for (int i = 0; i < 100 && FileBytes(file).count('\n') < 20; ++i) QThread::msleep(50);
+    ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+    ASSERT_TRUE(cli.waitForFinished(10000));
+    EXPECT_EQ(cli.exitCode(), 0);
+    const std::string err = cli.readAllStandardError().toStdString();
+    const QByteArray bytes = FileBytes(file);
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    const int rows = static_cast<int>(bytes.count('\n')) - 7;  // six header lines, the titles
+    EXPECT_GT(rows, 10);
+    EXPECT_NE(err.find("Data-Recorder stopped! " + std::to_string(rows) + " rows in the data-file."),
+              std::string::npos)
+        << err;
+}
+
+TEST_F(LtCli, RefusesWhatItCannotDoWithExitTwo) {
+    const struct {
+        QStringList args;
+        const char* reason;
+    } cases[] = {
+        {{"identify", "--device", "/dev/lt-cli-no-such-device"}, "No such file or directory"},
+        {{"nonesuch"}, "unknown command"},
+        {{"get", "--simulate"}, "-o FILE is needed"},
+        {{"identify", "--baud", "12345", "--simulate"}, "--baud takes"},
+        {{"identify", "--simulate", "--device", "/dev/null"}, "exclude each other"},
+        {{"send", "/nonexistent/p.ini", "--simulate"}, "no such parameter file"},
+        {{"record", "-o", "x.dat", "--mode", "4", "--simulate"}, "--mode takes 0 to 3"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = RunCli(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args.join(' ').toStdString();
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(LtCli, ASilentSensorExitsOneWithTheStatusText) {
+    PtyEmulator emulator({"--fault", "silent"});
+    const CliResult r = RunCli({"identify", "--device", emulator.device()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("Timeout"), std::string::npos) << r.err;
+}
+
+// The window's recorder and lt-cli's, on the same still sensor with the same date and
+// time: the same file, byte for byte.
+class LtCliRecorder : public RecorderTest {};
+
+TEST_F(LtCliRecorder, RecordsTheSameBytesAsTheWindow) {
+    PtyEmulator emulator({"--still", "--baud", "115200"});
+    ASSERT_FALSE(emulator.device().isEmpty());
+    UseRealClock();
+    ASSERT_TRUE(LoadAllPanels());
+    InitGlobals();
+    recordFilePath = RecordFile();
+    SetComDevice(connection.comPort, emulator.device().toStdString());
+    connection.baudIndex = 4;
+    ASSERT_EQ(OpenSensorPort(connection.comPort, connection.baudIndex), 0) << statusText;
+    ConnectAndIdentify(connection.comPort);
+    SetSampling(0, 0.05, 8);
+    PressStart();
+    ASSERT_EQ(stopRequest, kRecordCompleted) << statusText;
+    CloseCom(connection.comPort);
+
+    const QString cliFile = QString::fromStdString(TempDir() + "/cli.dat");
+    const CliResult r = RunCli({"record", "-o", cliFile, "--mode", "0", "--samples", "8",
+                                "--interval", "0.05", "--recorder-clock",
+                                QString(kRecordDate) + "," + kRecordTime, "--baud", "115200",
+                                "--device", emulator.device()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const QByteArray window = FileBytes(QString::fromStdString(RecordFile()));
+    EXPECT_EQ(window.count('\n'), 8 + 7);
+    EXPECT_EQ(FileBytes(cliFile), window);
+}
+
+}  // namespace
+}  // namespace lt::testing
