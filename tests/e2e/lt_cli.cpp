@@ -16,6 +16,7 @@
 
 #include "app/startup.h"
 #include "connect/handshake.h"
+#include "params/linearisation.h"
 #include "tests/integration/recorder_fixture.h"
 
 namespace lt::testing {
@@ -230,6 +231,48 @@ TEST_F(LtCliRecorder, RecordsTheSameBytesAsTheWindow) {
     const QByteArray window = FileBytes(QString::fromStdString(RecordFile()));
     EXPECT_EQ(window.count('\n'), 8 + 7);
     EXPECT_EQ(FileBytes(cliFile), window);
+}
+
+// The frames a sensor received, one hex line each, from the emulator's log; only those of
+// the X-FLASH write (commands 101 and 102).
+std::vector<std::string> XFlashFrames(const QString& log) {
+    std::vector<std::string> frames;
+    for (const QByteArray& line : FileBytes(log).split('\n'))
+        if (line.startsWith("00 55 00 65") || line.startsWith("00 55 00 66"))
+            frames.push_back(line.toStdString());
+    return frames;
+}
+
+TEST_F(LtCliRecorder, WritesTheSameXFlashFramesAsTheWindow) {
+    const QString table = QString::fromStdString(TempDir() + "/XF-LINEAR.DAT");
+    {
+        QFile f(table);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 2048; ++i) f.write(QByteArray::number(3 * i % 65536) + "\r\n");
+    }
+    const QString windowLog = QString::fromStdString(TempDir() + "/window.log");
+    const QString cliLog = QString::fromStdString(TempDir() + "/cli.log");
+    {
+        PtyEmulator emulator({"--log", windowLog, "--baud", "115200"});
+        UseRealClock();
+        ASSERT_TRUE(LoadAllPanels());
+        InitGlobals();
+        SetComDevice(connection.comPort, emulator.device().toStdString());
+        connection.baudIndex = 4;
+        ASSERT_EQ(OpenSensorPort(connection.comPort, connection.baudIndex), 0) << statusText;
+        ConnectAndIdentify(connection.comPort);
+        QueuePopupAnswer({VAL_EXISTING_FILE_SELECTED, table.toStdString()});
+        WriteXFLASH(panelCalib, CALIB_WriteXFLASH, EVENT_COMMIT);
+        ASSERT_EQ(statusText, "X-FLASH Data successfully written!");
+        CloseCom(connection.comPort);
+    }
+    PtyEmulator emulator({"--log", cliLog, "--baud", "115200"});
+    const CliResult r =
+        RunCli({"xflash", table, "--baud", "115200", "--device", emulator.device()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> window = XFlashFrames(windowLog);
+    EXPECT_GT(window.size(), 100u);
+    EXPECT_EQ(XFlashFrames(cliLog), window);
 }
 
 }  // namespace

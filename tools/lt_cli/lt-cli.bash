@@ -1,0 +1,50 @@
+# Bash completion of lt-cli: source it (". tools/lt_cli/lt-cli.bash") or copy it to
+# /etc/bash_completion.d/lt-cli.
+_lt_cli() {
+    local cur prev command
+    cur=${COMP_WORDS[COMP_CWORD]}
+    prev=${COMP_WORDS[COMP_CWORD-1]}
+    command=${COMP_WORDS[1]}
+    local commands="identify get send diff measure record video data teach reset-maxmin baud xflash search raw"
+    local connection="--device --tcp --simulate --baud --help"
+    if [[ $COMP_CWORD -eq 1 ]]; then
+        COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
+        return
+    fi
+    case $prev in
+        --device)
+            COMPREPLY=($(compgen -f -- "${cur:-/dev/}"))
+            return ;;
+        --baud)
+            COMPREPLY=($(compgen -W "9600 19200 38400 57600 115200" -- "$cur"))
+            return ;;
+        --from|--to)
+            COMPREPLY=($(compgen -W "ram eeprom" -- "$cur"))
+            return ;;
+        --mode)
+            COMPREPLY=($(compgen -W "0 1 2 3" -- "$cur"))
+            return ;;
+        -o|--output)
+            COMPREPLY=($(compgen -f -- "$cur"))
+            return ;;
+        --tcp|--samples|--interval|-n|--count|--expect)
+            return ;;
+    esac
+    local options
+    case $command in
+        identify) options="--json" ;;
+        get) options="--from -o --output" ;;
+        send) options="--to --verify" ;;
+        diff) options="--from" ;;
+        measure) options="-n --count --csv --json" ;;
+        record) options="-o --output --mode --samples --interval" ;;
+        video|data) options="-o --output" ;;
+        baud) options="9600 19200 38400 57600 115200" ;;
+        raw) options="--expect" ;;
+    esac
+    COMPREPLY=($(compgen -W "$options $connection" -- "$cur"))
+    case $command in
+        send|diff|xflash) [[ $cur != -* ]] && COMPREPLY+=($(compgen -f -- "$cur")) ;;
+    esac
+}
+complete -F _lt_cli lt-cli
