@@ -103,8 +103,9 @@ void RateAtBaud(long baud, double seconds) {
 int main(int argc, char** argv) {
     if (!bench::InitRuntime(argc, argv)) return 0;
     const double seconds = argc > 1 ? std::atof(argv[1]) : 8.0;
-    bench::StartResults(kResults, "lt-cli measure against lt_emulator on a pty (line limit: 72 "
-                                  "bytes x 10 bits per measurement)");
+    bench::StartResults(kResults,
+                        "lt-cli measure against lt_emulator on a pty (line limit: 72 "
+                        "bytes x 10 bits per measurement)");
     RateAtBaud(19200, seconds);
     RateAtBaud(115200, seconds);
     return 0;

@@ -116,7 +116,8 @@ struct SimulatedLine::Impl {
         const uint16_t command = static_cast<uint16_t>((frame[2] << 8) | frame[3]);
         const uint16_t block = static_cast<uint16_t>((frame[4] << 8) | frame[5]);
         const bool write = command == kCmdWriteRam || command == kCmdWriteEeprom;
-        if (!write || block != 0 || faults.changeWord < 0 || faults.changeWord >= static_cast<int>(std::tuple_size_v<Block>))
+        if (!write || block != 0 || faults.changeWord < 0 ||
+            faults.changeWord >= static_cast<int>(std::tuple_size_v<Block>))
             return frame;
         const size_t at = 6 + 2 * static_cast<size_t>(faults.changeWord);
         const auto word = static_cast<uint16_t>(((frame[at] << 8) | frame[at + 1]) + 1);

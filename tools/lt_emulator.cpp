@@ -160,14 +160,15 @@ bool ParseFaults(const std::string& list, FaultSwitches& f) {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: lt_emulator [--pty] [--tcp PORT] "
-                 "[--model standard|cl|hs|foreign|oldfw] [--baud N]\n"
-                 "                   [--fault F[,F...]] [--delay SECONDS] [--log FILE]\n"
-                 "                   [--rs232-mode M] [--stream-rate HZ] [--link PATH] "
-                 "[--stats FILE] [--still]\n"
-                 "faults: silent, silent-after=N, drop-every=K, extra-bytes=N, wrong-kind, change-word=K, "
-                 "late=SECONDS\n");
+    std::fprintf(
+        stderr,
+        "usage: lt_emulator [--pty] [--tcp PORT] "
+        "[--model standard|cl|hs|foreign|oldfw] [--baud N]\n"
+        "                   [--fault F[,F...]] [--delay SECONDS] [--log FILE]\n"
+        "                   [--rs232-mode M] [--stream-rate HZ] [--link PATH] "
+        "[--stats FILE] [--still]\n"
+        "faults: silent, silent-after=N, drop-every=K, extra-bytes=N, wrong-kind, change-word=K, "
+        "late=SECONDS\n");
     return 2;
 }
 

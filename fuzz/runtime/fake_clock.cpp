@@ -8,7 +8,6 @@
 
 namespace lt::fuzz {
 
-
 void ResetPorts();
 void ResetPopups();
 void ResetFiles(const std::string& dir, const std::vector<std::string>& keep);

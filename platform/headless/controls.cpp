@@ -5,11 +5,11 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/headless/headless.h"
 #include "platform/combobox.h"
 #include "platform/control_ids.h"
 #include "platform/elided_text.h"
 #include "platform/first_paint.h"
+#include "platform/headless/headless.h"
 #include "platform/panel_keys.h"
 #include "platform/ui.h"
 
@@ -218,13 +218,16 @@ int PanelResourceId(int panel) {
 }
 
 int SetCtrlVal(int panel, int control, int value) {
-    return WithControl(panel, control, [&](Control& c) { return lt::headless::SetNumber(c, value); });
+    return WithControl(panel, control,
+                       [&](Control& c) { return lt::headless::SetNumber(c, value); });
 }
 int SetCtrlVal(int panel, int control, unsigned int value) {
-    return WithControl(panel, control, [&](Control& c) { return lt::headless::SetNumber(c, value); });
+    return WithControl(panel, control,
+                       [&](Control& c) { return lt::headless::SetNumber(c, value); });
 }
 int SetCtrlVal(int panel, int control, double value) {
-    return WithControl(panel, control, [&](Control& c) { return lt::headless::SetNumber(c, value); });
+    return WithControl(panel, control,
+                       [&](Control& c) { return lt::headless::SetNumber(c, value); });
 }
 int SetCtrlVal(int panel, int control, const std::string& value) {
     return WithControl(panel, control, [&](Control& c) -> int {

@@ -2,8 +2,8 @@
 // sizes a real graph would read) and otherwise only counted.
 #include <cmath>
 
-#include "platform/headless/headless.h"
 #include "platform/graph.h"
+#include "platform/headless/headless.h"
 #include "platform/ui.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Control ids and callbacks by name: the tables the logic fills at start-up.
 #include <map>
 
-#include "platform/headless/headless.h"
 #include "platform/control_ids.h"
+#include "platform/headless/headless.h"
 #include "platform/ui.h"
 
 namespace {

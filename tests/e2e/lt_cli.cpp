@@ -170,8 +170,9 @@ TEST_F(LtCli, CtrlCDuringARecordingKeepsEveryRow) {
     EXPECT_TRUE(bytes.endsWith("\r\n"));
     const int rows = static_cast<int>(bytes.count('\n')) - 7;  // six header lines, the titles
     EXPECT_GT(rows, 10);
-    EXPECT_NE(err.find("Data-Recorder stopped! " + std::to_string(rows) + " rows in the data-file."),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("Data-Recorder stopped! " + std::to_string(rows) + " rows in the data-file."),
+        std::string::npos)
         << err;
 }
 
@@ -223,10 +224,10 @@ TEST_F(LtCliRecorder, RecordsTheSameBytesAsTheWindow) {
     CloseCom(connection.comPort);
 
     const QString cliFile = QString::fromStdString(TempDir() + "/cli.dat");
-    const CliResult r = RunCli({"record", "-o", cliFile, "--mode", "0", "--samples", "8",
-                                "--interval", "0.05", "--recorder-clock",
-                                QString(kRecordDate) + "," + kRecordTime, "--baud", "115200",
-                                "--device", emulator.device()});
+    const CliResult r =
+        RunCli({"record", "-o", cliFile, "--mode", "0", "--samples", "8", "--interval", "0.05",
+                "--recorder-clock", QString(kRecordDate) + "," + kRecordTime, "--baud", "115200",
+                "--device", emulator.device()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const QByteArray window = FileBytes(QString::fromStdString(RecordFile()));
     EXPECT_EQ(window.count('\n'), 8 + 7);

@@ -53,7 +53,8 @@ bool CommandLine::connection(Connection* connection) const {
         const QString value = parser_.value("tcp");
         const int colon = value.lastIndexOf(':');
         const std::string host = (colon < 0 ? value : value.left(colon)).toStdString();
-        const int port = colon < 0 ? kDefaultTcpPort : ParseTcpPort(value.mid(colon + 1).toStdString());
+        const int port =
+            colon < 0 ? kDefaultTcpPort : ParseTcpPort(value.mid(colon + 1).toStdString());
         if (host.empty() || port <= 0) {
             usageError("--tcp wants HOST or HOST:PORT (port 1 to 65535)");
             return false;

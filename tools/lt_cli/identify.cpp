@@ -84,7 +84,8 @@ int RunIdentify(const QStringList& arguments) {
     if (!line.connection(&where)) return kUsageOrPort;
     if (const int result = Connect(where); result != kDone) return result;
     if (line.parser().isSet("json"))
-        std::printf("%s\n", QJsonDocument(IdentityJson()).toJson(QJsonDocument::Compact).constData());
+        std::printf("%s\n",
+                    QJsonDocument(IdentityJson()).toJson(QJsonDocument::Compact).constData());
     else
         PrintIdentity();
     CloseConnection();

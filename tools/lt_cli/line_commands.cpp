@@ -37,8 +37,9 @@ bool ParseWord(const QString& text, long* value) {
 }  // namespace
 
 int RunSearch(const QStringList& arguments) {
-    CommandLine line("search", "Looks for the sensor at the five rates on --device, or on "
-                               "every serial adapter found, and prints where it answered.");
+    CommandLine line("search",
+                     "Looks for the sensor at the five rates on --device, or on "
+                     "every serial adapter found, and prints where it answered.");
     int exitCode = 0;
     Connection where;
     if (!line.parse(arguments, &exitCode)) return exitCode;
@@ -61,8 +62,9 @@ int RunSearch(const QStringList& arguments) {
 }
 
 int RunRaw(const QStringList& arguments) {
-    CommandLine line("raw", "Sends one command frame (0x00 0x55, command, argument, up to 15 "
-                            "words, the rest zero) and prints the answer as hex.");
+    CommandLine line("raw",
+                     "Sends one command frame (0x00 0x55, command, argument, up to 15 "
+                     "words, the rest zero) and prints the answer as hex.");
     line.parser().addPositionalArgument("command", "The command number (decimal or 0x-hex).");
     line.parser().addPositionalArgument("argument", "The argument.", "[argument [words...]]");
     line.parser().addOption({"expect", "Bytes of the answer (72 for 7, 128 for 9, else 36).", "n"});
@@ -100,9 +102,9 @@ int RunRaw(const QStringList& arguments) {
     CloseConnection();
     for (int i = 0; i < count; ++i) std::printf(i ? " %02X" : "%02X", answer[i]);
     std::printf("\n");
-    if (count < answerBytes) return Fail(kSensorFailed, "short or no answer: " + std::to_string(count) +
-                                                            " of " + std::to_string(answerBytes) +
-                                                            " bytes");
+    if (count < answerBytes)
+        return Fail(kSensorFailed, "short or no answer: " + std::to_string(count) + " of " +
+                                       std::to_string(answerBytes) + " bytes");
     return kDone;
 }
 

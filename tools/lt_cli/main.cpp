@@ -31,8 +31,7 @@ const Command kCommands[] = {
     {"reset-maxmin", "resets the sensor's maximum and minimum", cli::RunResetMaxMin},
     {"baud", "changes the sensor's baud rate and checks it at the new rate", cli::RunBaud},
     {"xflash", "writes a linearisation table", cli::RunXflash},
-    {"search", "looks for the sensor at every rate on the device or every adapter",
-     cli::RunSearch},
+    {"search", "looks for the sensor at every rate on the device or every adapter", cli::RunSearch},
     {"raw", "sends one command frame and prints the reply as hex", cli::RunRaw},
 };
 

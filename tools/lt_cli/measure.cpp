@@ -58,8 +58,8 @@ void PrintMeasurement() {
             break;
         }
         case Format::Text:
-            std::printf("%10.3f %8u %12.3f %8u %8u %5u %s\n", t, measValue, mm, leftEdge,
-                        rightEdge, edgeCount, verdict.c_str());
+            std::printf("%10.3f %8u %12.3f %8u %8u %5u %s\n", t, measValue, mm, leftEdge, rightEdge,
+                        edgeCount, verdict.c_str());
             break;
     }
     std::fflush(stdout);
@@ -73,9 +73,10 @@ void OnMeasurement() {
 }  // namespace
 
 int RunMeasure(const QStringList& arguments) {
-    CommandLine line("measure", "RUN without drawing: one line per measurement (time since "
-                                "start, value, calibrated value, edges, verdict) until the "
-                                "count or Ctrl+C.");
+    CommandLine line("measure",
+                     "RUN without drawing: one line per measurement (time since "
+                     "start, value, calibrated value, edges, verdict) until the "
+                     "count or Ctrl+C.");
     line.parser().addOptions({
         {{"n", "count"}, "Stops after <n> measurements.", "n"},
         {"csv", "Comma-separated values with a header row."},

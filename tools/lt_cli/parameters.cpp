@@ -82,7 +82,8 @@ int PrintDifferences(const Fields& expected, const Fields& actual, const char* e
 // Writes a file's bytes to standard output.
 int PrintFile(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return Fail(kUsageOrPort, "cannot read " + path.toStdString());
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(kUsageOrPort, "cannot read " + path.toStdString());
     const QByteArray bytes = file.readAll();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
     return kDone;
@@ -108,8 +109,9 @@ int Prepare(const QStringList& arguments, Parsed* p, const char* targetOption) {
 }  // namespace
 
 int RunGet(const QStringList& arguments) {
-    CommandLine line("get", "Reads the sensor's parameters into a parameter file, as the "
-                            "window's GET and SEND to FILE write it.");
+    CommandLine line("get",
+                     "Reads the sensor's parameters into a parameter file, as the "
+                     "window's GET and SEND to FILE write it.");
     line.parser().addOptions({
         {"from", "Where to read: ram or eeprom (ram).", "ram|eeprom", "ram"},
         {{"o", "output"}, "The parameter file; - prints it.", "file"},
@@ -133,8 +135,9 @@ int RunGet(const QStringList& arguments) {
 }
 
 int RunSend(const QStringList& arguments) {
-    CommandLine line("send", "Sends a parameter file to the sensor, with the window's clamps "
-                             "and corrections.");
+    CommandLine line("send",
+                     "Sends a parameter file to the sensor, with the window's clamps "
+                     "and corrections.");
     line.parser().addPositionalArgument("file", "The parameter file (.ini).");
     line.parser().addOptions({
         {"to", "Where to write: ram or eeprom (ram).", "ram|eeprom", "ram"},
@@ -159,10 +162,12 @@ int RunSend(const QStringList& arguments) {
 }
 
 int RunDiff(const QStringList& arguments) {
-    CommandLine line("diff", "Compares a parameter file with what the sensor holds, field by "
-                             "field.");
+    CommandLine line("diff",
+                     "Compares a parameter file with what the sensor holds, field by "
+                     "field.");
     line.parser().addPositionalArgument("file", "The parameter file (.ini).");
-    line.parser().addOption({"from", "What to compare with: ram or eeprom (ram).", "ram|eeprom", "ram"});
+    line.parser().addOption(
+        {"from", "What to compare with: ram or eeprom (ram).", "ram|eeprom", "ram"});
     Parsed p{.line = &line, .where = {}};
     if (const int result = Prepare(arguments, &p, "from"); result != kDone) return result;
     if (line.positional().size() != 1) return line.usageError("one parameter file is needed");

@@ -50,9 +50,8 @@ int FileSelectPopup(const std::string& defaultDir, const std::string& defaultNam
 }
 
 // The command's path, as the user would have typed it into the dialog.
-int FileSelectPopup(const std::string&, const std::string&, const std::string&,
-                    const std::string&, int buttonMode, const std::vector<std::string>&,
-                    std::string* path) {
+int FileSelectPopup(const std::string&, const std::string&, const std::string&, const std::string&,
+                    int buttonMode, const std::vector<std::string>&, std::string* path) {
     if (filePath.empty()) return VAL_NO_FILE_SELECTED;
     long size = 0;
     const bool exists = GetFileInfo(filePath, &size) == 1;

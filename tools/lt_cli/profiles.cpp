@@ -56,14 +56,15 @@ int Write(const std::string& path, const std::string& text) {
     }
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
+        file.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()))
         return Fail(kUsageOrPort, "cannot write " + path + ": " + file.errorString().toStdString());
     return kDone;
 }
 
 // Parses, connects, runs the mode's button; the output path, or empty after a failure.
-int Fetch(const char* command, const char* what, const char* summary,
-          const QStringList& arguments, int button, void (*listener)(int), std::string* output) {
+int Fetch(const char* command, const char* what, const char* summary, const QStringList& arguments,
+          int button, void (*listener)(int), std::string* output) {
     CommandLine line(command, summary);
     line.parser().addOption({{"o", "output"}, "The CSV file; - prints it.", "file"});
     int exitCode = 0;
@@ -93,8 +94,9 @@ int Fetch(const char* command, const char* what, const char* summary,
 
 int RunVideo(const QStringList& arguments) {
     std::string output;
-    const int r = Fetch("video", "intensity profile (VIDEO)", "Writes one CCD intensity profile as CSV.", arguments,
-                        MAIN_BTNVideo, OnVideoProfile, &output);
+    const int r =
+        Fetch("video", "intensity profile (VIDEO)", "Writes one CCD intensity profile as CSV.",
+              arguments, MAIN_BTNVideo, OnVideoProfile, &output);
     if (r != kDone) return r;
     return Write(output, Csv("position [pixel]", videoAxisTable,
                              {{"intensity [counts]", dataBlockBuffer},
@@ -103,8 +105,9 @@ int RunVideo(const QStringList& arguments) {
 
 int RunData(const QStringList& arguments) {
     std::string output;
-    const int r = Fetch("data", "trigger buffer (DATA)", "Writes the sensor's trigger buffer as CSV.", arguments,
-                        MAIN_BTNData, OnDataProfile, &output);
+    const int r =
+        Fetch("data", "trigger buffer (DATA)", "Writes the sensor's trigger buffer as CSV.",
+              arguments, MAIN_BTNData, OnDataProfile, &output);
     if (r != kDone) return r;
     return Write(output, Csv("index", dataAxisTable,
                              {{"position [pixel]", dataBlockBuffer},

@@ -58,7 +58,7 @@ int ExitOf(int32_t code) {
 
 struct RecordSettings {
     int mode = 0;
-    long samples = -1;      // -1: as the panel has it
+    long samples = -1;     // -1: as the panel has it
     double interval = -1;  // -1: as the panel has it
     std::string file;
 };
@@ -89,7 +89,8 @@ int ReadSettings(const CommandLine& line, RecordSettings* s) {
 // The Recorder panel as the user would set it.
 void SetUpPanel(const RecordSettings& s) {
     Choose(panelRecorder, RECORDER_DROPrs232mode, s.mode);
-    if (s.samples >= 0) SetCtrlVal(panelRecorder, RECORDER_SampleCountSetting, static_cast<int>(s.samples));
+    if (s.samples >= 0)
+        SetCtrlVal(panelRecorder, RECORDER_SampleCountSetting, static_cast<int>(s.samples));
     if (s.interval >= 0) SetCtrlVal(panelRecorder, RECORDER_TimeIncrementSetting, s.interval);
     AnswerFilePopups(s.file);
     AnswerConfirmations(true);  // the command named the file
@@ -99,14 +100,17 @@ void SetUpPanel(const RecordSettings& s) {
 }  // namespace
 
 int RunRecord(const QStringList& arguments) {
-    CommandLine line("record", "Records measurements into the recorder's file; Ctrl+C stops "
-                               "and keeps every row written.");
+    CommandLine line("record",
+                     "Records measurements into the recorder's file; Ctrl+C stops "
+                     "and keeps every row written.");
     QCommandLineOption clock("recorder-clock", "Date and time texts of the header.", "date,time");
     clock.setFlags(QCommandLineOption::HiddenFromHelp);
     line.parser().addOptions({
         {{"o", "output"}, "The record file.", "file"},
-        {"mode", "RS-232 mode 0 PC request, 1 external trigger, 2 continuous (no record), "
-                 "3 sensor output [um] (0).", "0..3"},
+        {"mode",
+         "RS-232 mode 0 PC request, 1 external trigger, 2 continuous (no record), "
+         "3 sensor output [um] (0).",
+         "0..3"},
         {"samples", "Samples to take in mode 0 (the panel's 1000).", "n"},
         {"interval", "Seconds between samples in mode 0 (the panel's 0.1).", "s"},
         clock,

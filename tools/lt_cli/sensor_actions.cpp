@@ -49,8 +49,8 @@ void PrintXFlashProgress(bool last) {
     const int total = std::max(1, LinearisationTableLength());
     const int filled = last ? kBarWidth : std::clamp(written * kBarWidth / total, 0, kBarWidth);
     std::fprintf(stderr, "\r[%s%s] %3d%%%s", std::string(filled, '#').c_str(),
-                 std::string(kBarWidth - filled, '-').c_str(),
-                 last ? 100 : written * 100 / total, last ? "\n" : "");
+                 std::string(kBarWidth - filled, '-').c_str(), last ? 100 : written * 100 / total,
+                 last ? "\n" : "");
     std::fflush(stderr);
 }
 
@@ -73,8 +73,9 @@ int RunResetMaxMin(const QStringList& arguments) {
 }
 
 int RunBaud(const QStringList& arguments) {
-    CommandLine line("baud", "Changes the sensor's baud rate, then checks the sensor at the new "
-                             "rate. The settings file keeps its rate: pass --baud next time.");
+    CommandLine line("baud",
+                     "Changes the sensor's baud rate, then checks the sensor at the new "
+                     "rate. The settings file keeps its rate: pass --baud next time.");
     line.parser().addPositionalArgument("rate", "9600, 19200, 38400, 57600 or 115200.");
     int exitCode = 0;
     Connection where;
@@ -82,7 +83,8 @@ int RunBaud(const QStringList& arguments) {
     if (!line.connection(&where)) return kUsageOrPort;
     const QStringList rest = line.positional();
     const int index = rest.size() == 1 ? BaudIndexOf(rest.first().toLong()) : -1;
-    if (index < 0) return line.usageError("one rate is needed: 9600, 19200, 38400, 57600 or 115200");
+    if (index < 0)
+        return line.usageError("one rate is needed: 9600, 19200, 38400, 57600 or 115200");
     if (const int r = Connect(where); r != kDone) return r;
     SetCtrlVal(panelConnect, CONNECT_NUMrs232comport, static_cast<int>(connection.comPort));
     SetCtrlVal(panelConnect, CONNECT_DROPBaudRate, index);

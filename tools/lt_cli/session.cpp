@@ -97,7 +97,8 @@ void Click(int panel, int control) {
 }
 
 void Commit(int panel, int control) {
-    if (CtrlCallbackPtr callback = CallbackOf(panel, control)) callback(panel, control, EVENT_COMMIT);
+    if (CtrlCallbackPtr callback = CallbackOf(panel, control))
+        callback(panel, control, EVENT_COMMIT);
 }
 
 void Choose(int panel, int control, int value) {
