@@ -203,6 +203,27 @@ TEST_F(LtCli, ASilentSensorExitsOneWithTheStatusText) {
     EXPECT_NE(r.err.find("Timeout"), std::string::npos) << r.err;
 }
 
+TEST_F(LtCli, SearchFindsTheRateAndTcpReachesABridge) {
+    PtyEmulator emulator({"--baud", "57600"});
+    const CliResult found = RunCli({"search", "--device", emulator.device()});
+    ASSERT_EQ(found.exitCode, 0) << found.err;
+    EXPECT_EQ(found.out, emulator.device().toStdString() + " 57600\n");
+
+    QProcess bridge;
+    bridge.start(LT_BINARY_DIR "/lt_emulator", {"--tcp", "0", "--model", "hs"});
+    ASSERT_TRUE(bridge.waitForReadyRead(5000));
+    const QString endpoint = QString::fromUtf8(bridge.readLine()).trimmed();
+    ASSERT_TRUE(endpoint.startsWith("TCP ")) << endpoint.toStdString();
+    const CliResult identified = RunCli({"identify", "--json", "--tcp", endpoint.mid(4)});
+    bridge.terminate();
+    bridge.waitForFinished(3000);
+    ASSERT_EQ(identified.exitCode, 0) << identified.err;
+    EXPECT_EQ(QJsonDocument::fromJson(QByteArray::fromStdString(identified.out))
+                  .object()["series"]
+                  .toString(),
+              "T-VEK-LT");
+}
+
 // The window's recorder and lt-cli's, on the same still sensor with the same date and
 // time: the same file, byte for byte.
 class LtCliRecorder : public RecorderTest {};
