@@ -203,6 +203,30 @@ TEST_F(LtCli, ASilentSensorExitsOneWithTheStatusText) {
     EXPECT_NE(r.err.find("Timeout"), std::string::npos) << r.err;
 }
 
+// Without connection options the window's settings file beside the program chooses, and
+// lt-cli leaves the file as it was.
+TEST_F(LtCli, TakesTheConnectionFromTheSettingsFile) {
+    PtyEmulator emulator({"--baud", "38400"});
+    const QString program = Path("lt-cli");
+    ASSERT_TRUE(QFile::copy(LT_BINARY_DIR "/lt-cli", program));
+    const QByteArray settings =
+        "[CONNECTION]\r\nPort = 1\r\nBAUDRATE = 2\r\nCOM Device = " + emulator.device().toUtf8() +
+        "\r\n";
+    QFile file(Path("LT-Zazir.ini"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(settings);
+    file.close();
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", Path("config"));  // no newer copy of the settings there
+    cli.setProcessEnvironment(env);
+    cli.start(program, {"identify"});
+    ASSERT_TRUE(cli.waitForFinished(kToolTimeoutMs));
+    EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+    EXPECT_NE(cli.readAllStandardOutput().indexOf("at 38400 baud"), -1);
+    EXPECT_EQ(FileBytes(Path("LT-Zazir.ini")), settings);
+}
+
 TEST_F(LtCli, SearchFindsTheRateAndTcpReachesABridge) {
     PtyEmulator emulator({"--baud", "57600"});
     const CliResult found = RunCli({"search", "--device", emulator.device()});
