@@ -203,6 +203,42 @@ TEST_F(LtCli, ASilentSensorExitsOneWithTheStatusText) {
     EXPECT_NE(r.err.find("Timeout"), std::string::npos) << r.err;
 }
 
+// One sensor through the other commands, as a commissioning script would run them.
+TEST_F(LtCli, TeachesResetsFetchesProfilesAndChangesTheRate) {
+    PtyEmulator emulator({});
+    const QString device = emulator.device();
+    const CliResult teach = RunCli({"teach", "--device", device});
+    EXPECT_EQ(teach.exitCode, 0) << teach.err;
+    EXPECT_EQ(teach.out.rfind("Teach value: ", 0), 0u) << teach.out;
+    EXPECT_EQ(RunCli({"reset-maxmin", "--device", device}).exitCode, 0);
+
+    const CliResult video = RunCli({"video", "-o", "-", "--device", device});
+    EXPECT_EQ(video.exitCode, 0) << video.err;
+    EXPECT_EQ(CountLines(video.out), 257);
+    EXPECT_EQ(video.out.rfind("position [pixel],intensity [counts],threshold [counts]\r\n", 0), 0u);
+
+    // DATA is offered from trigger mode 3 on.
+    EXPECT_EQ(RunCli({"data", "-o", "-", "--device", device}).exitCode, 1);
+    const QString file = Path("p.ini");
+    ASSERT_EQ(RunCli({"get", "-o", file, "--device", device}).exitCode, 0);
+    QByteArray text = FileBytes(file);
+    text.replace("Trigger-Mode = 0\r\n", "Trigger-Mode = 3\r\n");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(text);
+    out.close();
+    ASSERT_EQ(RunCli({"send", file, "--device", device}).exitCode, 0);
+    const CliResult data = RunCli({"data", "-o", Path("data.csv"), "--device", device});
+    EXPECT_EQ(data.exitCode, 0) << data.err;
+    EXPECT_EQ(FileBytes(Path("data.csv")).count('\n'), 257);
+
+    const CliResult baud = RunCli({"baud", "115200", "--device", device});
+    EXPECT_EQ(baud.exitCode, 0) << baud.err;
+    EXPECT_EQ(baud.out, "Baud rate: 115200\n");
+    EXPECT_EQ(RunCli({"identify", "--baud", "115200", "--device", device}).exitCode, 0);
+    EXPECT_EQ(RunCli({"identify", "--device", device}).exitCode, 1);  // no longer at 19200
+}
+
 // Without connection options the window's settings file beside the program chooses, and
 // lt-cli leaves the file as it was.
 TEST_F(LtCli, TakesTheConnectionFromTheSettingsFile) {
