@@ -176,6 +176,29 @@ TEST_F(LtCli, CtrlCDuringARecordingKeepsEveryRow) {
         << err;
 }
 
+// Help ends the command at once: nothing is opened, nothing is written.
+TEST_F(LtCli, EveryCommandHasItsHelp) {
+    const CliResult help = RunCli({"--help"});
+    ASSERT_EQ(help.exitCode, 0);
+    const std::string list = help.out.substr(help.out.find("Commands:\n") + 10);
+    int commands = 0;
+    for (const QString& line : QString::fromStdString(list).split('\n')) {
+        if (!line.startsWith("  ")) break;
+        const QString command = line.trimmed().section(' ', 0, 0);
+        const CliResult r = RunCli({command, "--help"});
+        EXPECT_EQ(r.exitCode, 0) << command.toStdString() << r.err;
+        EXPECT_EQ(r.out.rfind("Usage: lt-cli " + command.toStdString() + " ", 0), 0u) << r.out;
+        EXPECT_EQ(r.err, "");
+        if (r.out.find("--output") != std::string::npos) {
+            const CliResult withFile = RunCli({command, "-o", Path("never-written"), "--help"});
+            EXPECT_EQ(withFile.exitCode, 0) << command.toStdString() << withFile.err;
+        }
+        ++commands;
+    }
+    EXPECT_EQ(commands, 14);
+    EXPECT_FALSE(QFile::exists(Path("never-written")));
+}
+
 TEST_F(LtCli, RefusesWhatItCannotDoWithExitTwo) {
     const struct {
         QStringList args;

@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <cstdio>
 
 #include "link/com232.h"
@@ -10,7 +11,7 @@ namespace cli {
 CommandLine::CommandLine(const char* command, const char* summary, bool withConnection)
     : command_(command), withConnection_(withConnection) {
     parser_.setApplicationDescription(summary);
-    parser_.addHelpOption();
+    parser_.addOption({{"h", "help"}, "Shows this help."});
     if (!withConnection) return;
     parser_.addOptions({
         {"device", "Serial device <path> (a tty, /dev/serial/by-id/..., a pseudo-terminal).",
@@ -32,7 +33,9 @@ bool CommandLine::parse(const QStringList& arguments, int* exitCode) {
     }
     if (parser_.isSet("help")) {
         QString text = parser_.helpText();
-        text.replace("<executable_name>", QString::fromStdString("lt-cli " + command_));
+        // Qt names the program by its path; the command belongs to the name.
+        text.replace(QRegularExpression("^Usage: \\S+"),
+                     QString::fromStdString("Usage: lt-cli " + command_));
         std::printf("%s", qPrintable(text));
         *exitCode = kDone;
         return false;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "link/com232.h"
@@ -95,15 +96,17 @@ struct Parsed {
     uint16_t target = kTargetRam;
 };
 
-// Parses, checks the target option and connects. kDone to go on.
-int Prepare(const QStringList& arguments, Parsed* p, const char* targetOption) {
+// Parses, checks the target option and connects; the exit code when the command ends
+// here (its help, a usage error, no sensor).
+std::optional<int> Prepare(const QStringList& arguments, Parsed* p, const char* targetOption) {
     int exitCode = 0;
     if (!p->line->parse(arguments, &exitCode)) return exitCode;
     if (!p->line->connection(&p->where)) return kUsageOrPort;
     const QString target = p->line->parser().value(targetOption);
     if (!TargetOf(target, &p->target))
         return p->line->usageError(std::string("--") + targetOption + " takes ram or eeprom");
-    return Connect(p->where);
+    if (const int result = Connect(p->where); result != kDone) return result;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -117,7 +120,7 @@ int RunGet(const QStringList& arguments) {
         {{"o", "output"}, "The parameter file; - prints it.", "file"},
     });
     Parsed p{.line = &line, .where = {}};
-    if (const int result = Prepare(arguments, &p, "from"); result != kDone) return result;
+    if (const auto end = Prepare(arguments, &p, "from")) return *end;
     const std::string output = line.parser().value("output").toStdString();
     if (output.empty()) return line.usageError("-o FILE is needed");
     if (const int result = GetFromSensor(p.target); result != kDone) return result;
@@ -144,7 +147,7 @@ int RunSend(const QStringList& arguments) {
         {"verify", "Reads the blocks back; exit 3 and the fields when they differ."},
     });
     Parsed p{.line = &line, .where = {}};
-    if (const int result = Prepare(arguments, &p, "to"); result != kDone) return result;
+    if (const auto end = Prepare(arguments, &p, "to")) return *end;
     if (line.positional().size() != 1) return line.usageError("one parameter file is needed");
     if (const int r = LoadFromFile(line.positional().first().toStdString()); r != kDone) return r;
     SelectTransferTarget(p.target);
@@ -169,7 +172,7 @@ int RunDiff(const QStringList& arguments) {
     line.parser().addOption(
         {"from", "What to compare with: ram or eeprom (ram).", "ram|eeprom", "ram"});
     Parsed p{.line = &line, .where = {}};
-    if (const int result = Prepare(arguments, &p, "from"); result != kDone) return result;
+    if (const auto end = Prepare(arguments, &p, "from")) return *end;
     if (line.positional().size() != 1) return line.usageError("one parameter file is needed");
     if (const int r = LoadFromFile(line.positional().first().toStdString()); r != kDone) return r;
     // The file as SEND would send it.

@@ -2,6 +2,7 @@
 // DATA fetch and draw them.
 #include <QFile>
 #include <cstdio>
+#include <optional>
 #include <sstream>
 
 #include "display/display_tables.h"
@@ -62,9 +63,11 @@ int Write(const std::string& path, const std::string& text) {
     return kDone;
 }
 
-// Parses, connects, runs the mode's button; the output path, or empty after a failure.
-int Fetch(const char* command, const char* what, const char* summary, const QStringList& arguments,
-          int button, void (*listener)(int), std::string* output) {
+// Parses, connects and runs the mode's button; the exit code when the command ends
+// without a profile (its help, a usage error, no sensor), else the output path in *output.
+std::optional<int> Fetch(const char* command, const char* what, const char* summary,
+                         const QStringList& arguments, int button, void (*listener)(int),
+                         std::string* output) {
     CommandLine line(command, summary);
     line.parser().addOption({{"o", "output"}, "The CSV file; - prints it.", "file"});
     int exitCode = 0;
@@ -87,17 +90,18 @@ int Fetch(const char* command, const char* what, const char* summary, const QStr
     displayListeners.profileDrawn = nullptr;
     const std::string status = Status();
     CloseConnection();
-    return profileDrawn ? kDone : Fail(kSensorFailed, status);
+    if (!profileDrawn) return Fail(kSensorFailed, status);
+    return std::nullopt;
 }
 
 }  // namespace
 
 int RunVideo(const QStringList& arguments) {
     std::string output;
-    const int r =
+    const auto end =
         Fetch("video", "intensity profile (VIDEO)", "Writes one CCD intensity profile as CSV.",
               arguments, MAIN_BTNVideo, OnVideoProfile, &output);
-    if (r != kDone) return r;
+    if (end) return *end;
     return Write(output, Csv("position [pixel]", videoAxisTable,
                              {{"intensity [counts]", dataBlockBuffer},
                               {"threshold [counts]", videoThresholdLine}}));
@@ -105,10 +109,10 @@ int RunVideo(const QStringList& arguments) {
 
 int RunData(const QStringList& arguments) {
     std::string output;
-    const int r =
+    const auto end =
         Fetch("data", "trigger buffer (DATA)", "Writes the sensor's trigger buffer as CSV.",
               arguments, MAIN_BTNData, OnDataProfile, &output);
-    if (r != kDone) return r;
+    if (end) return *end;
     return Write(output, Csv("index", dataAxisTable,
                              {{"position [pixel]", dataBlockBuffer},
                               {"trigger threshold [pixel]", triggerThresholdLine},

@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "link/com232.h"
 #include "panels/T-VEK-LT-RevazA314.h"
@@ -23,13 +24,14 @@ constexpr const char* kXFlashWrittenText = "X-FLASH Data successfully written!";
 constexpr int kProgressIntervalMs = 200;
 constexpr int kBarWidth = 40;
 
-// Parses and connects; kDone to go on.
-int Begin(CommandLine& line, const QStringList& arguments) {
+// Parses and connects; the exit code when the command ends here.
+std::optional<int> Begin(CommandLine& line, const QStringList& arguments) {
     int exitCode = 0;
     Connection where;
     if (!line.parse(arguments, &exitCode)) return exitCode;
     if (!line.connection(&where)) return kUsageOrPort;
-    return Connect(where);
+    if (const int result = Connect(where); result != kDone) return result;
+    return std::nullopt;
 }
 
 // Closes the port; kDone when the status line says `success`, else the status text.
@@ -58,7 +60,7 @@ void PrintXFlashProgress(bool last) {
 
 int RunTeach(const QStringList& arguments) {
     CommandLine line("teach", "Teaches the sensor's current value as the new set-point.");
-    if (const int r = Begin(line, arguments); r != kDone) return r;
+    if (const auto end = Begin(line, arguments)) return *end;
     Click(panelPara2, PARA2_ButtonTeach);
     if (Status() == kBlocksReadText)
         std::printf("Teach value: %u\n", Para0Of(LayoutByModel())[para0::kTeachValue]);
@@ -67,7 +69,7 @@ int RunTeach(const QStringList& arguments) {
 
 int RunResetMaxMin(const QStringList& arguments) {
     CommandLine line("reset-maxmin", "Resets the maximum and minimum of the analog output.");
-    if (const int r = Begin(line, arguments); r != kDone) return r;
+    if (const auto end = Begin(line, arguments)) return *end;
     Click(panelMain, MAIN_ButtonReset);
     return End(kResetText);
 }
