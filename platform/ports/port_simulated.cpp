@@ -18,9 +18,11 @@ namespace {
 
 class SimulatedBackend;
 
+// Never destroyed: a port still open at exit closes in the port table's destructor, which
+// may run after a static list would be gone.
 std::vector<SimulatedBackend*>& LiveBackends() {
-    static std::vector<SimulatedBackend*> backends;
-    return backends;
+    static auto* const backends = new std::vector<SimulatedBackend*>;
+    return *backends;
 }
 
 // The simulated sensor's end of a port: the clock drives it, not the port.

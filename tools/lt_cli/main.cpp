@@ -70,9 +70,13 @@ int main(int argc, char** argv) {
     for (const Command& c : kCommands) {
         if (first != QLatin1String(c.name)) continue;
         // Help needs no panels.
-        if (!arguments.contains("--help") && !arguments.contains("-h") && !cli::StartLogic())
+        const bool help = arguments.contains("--help") || arguments.contains("-h");
+        if (help) return c.run(arguments);
+        if (!cli::StartLogic())
             return cli::Fail(cli::kUsageOrPort, "the panel files cannot be read");
-        return c.run(arguments);
+        const int exitCode = c.run(arguments);
+        cli::CloseConnection();  // also after a command that ended early
+        return exitCode;
     }
     return cli::Fail(cli::kUsageOrPort,
                      "unknown command '" + first.toStdString() + "' (lt-cli --help)");
