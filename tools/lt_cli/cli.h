@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace cli {
@@ -25,23 +26,25 @@ struct Connection {
 };
 
 // One command's parser with the options every command has (--device, --tcp, --simulate,
-// --baud, --help). Parse() prints help or errors; false then, with the exit code.
+// --baud, --help).
 class CommandLine {
   public:
-    CommandLine(const char* command, const char* summary, bool withConnection = true);
+    CommandLine(const char* command, const char* summary);
     QCommandLineParser& parser() { return parser_; }
     const QCommandLineParser& parser() const { return parser_; }
-    bool parse(const QStringList& arguments, int* exitCode);
-    // The connection options; false (reason on standard error) when they do not fit.
-    bool connection(Connection* connection) const;
+    // Reads the arguments and the connection options into *connection. The exit code when
+    // the command ends here: its help was printed, or a usage error (reason on standard
+    // error).
+    std::optional<int> parse(const QStringList& arguments, Connection* connection);
     // Positional arguments after the command name.
     QStringList positional() const { return parser_.positionalArguments(); }
     int usageError(const std::string& text) const;
 
   private:
+    bool readConnection(Connection* connection) const;
+
     QCommandLineParser parser_;
     std::string command_;
-    bool withConnection_;
 };
 
 // Prints "lt-cli: <text>" on standard error and returns `code`.

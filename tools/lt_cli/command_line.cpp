@@ -8,11 +8,9 @@
 
 namespace cli {
 
-CommandLine::CommandLine(const char* command, const char* summary, bool withConnection)
-    : command_(command), withConnection_(withConnection) {
+CommandLine::CommandLine(const char* command, const char* summary) : command_(command) {
     parser_.setApplicationDescription(summary);
     parser_.addOption({{"h", "help"}, "Shows this help."});
-    if (!withConnection) return;
     parser_.addOptions({
         {"device", "Serial device <path> (a tty, /dev/serial/by-id/..., a pseudo-terminal).",
          "path"},
@@ -26,25 +24,21 @@ int CommandLine::usageError(const std::string& text) const {
     return Fail(kUsageOrPort, text + " (lt-cli " + command_ + " --help)");
 }
 
-bool CommandLine::parse(const QStringList& arguments, int* exitCode) {
-    if (!parser_.parse(arguments)) {
-        *exitCode = usageError(parser_.errorText().toStdString());
-        return false;
-    }
+std::optional<int> CommandLine::parse(const QStringList& arguments, Connection* connection) {
+    if (!parser_.parse(arguments)) return usageError(parser_.errorText().toStdString());
     if (parser_.isSet("help")) {
         QString text = parser_.helpText();
         // Qt names the program by its path; the command belongs to the name.
         text.replace(QRegularExpression("^Usage: \\S+"),
                      QString::fromStdString("Usage: lt-cli " + command_));
         std::printf("%s", qPrintable(text));
-        *exitCode = kDone;
-        return false;
+        return kDone;
     }
-    return true;
+    if (!readConnection(connection)) return kUsageOrPort;
+    return std::nullopt;
 }
 
-bool CommandLine::connection(Connection* connection) const {
-    if (!withConnection_) return true;
+bool CommandLine::readConnection(Connection* connection) const {
     const int chosen = parser_.isSet("device") + parser_.isSet("tcp") + parser_.isSet("simulate");
     if (chosen > 1) {
         usageError("--device, --tcp and --simulate exclude each other");

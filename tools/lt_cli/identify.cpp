@@ -78,17 +78,14 @@ void PrintIdentity() {
 int RunIdentify(const QStringList& arguments) {
     CommandLine line("identify", "Runs the handshake and prints what the sensor is.");
     line.parser().addOption({"json", "Prints a JSON object."});
-    int exitCode = 0;
     Connection where;
-    if (!line.parse(arguments, &exitCode)) return exitCode;
-    if (!line.connection(&where)) return kUsageOrPort;
+    if (const auto end = line.parse(arguments, &where)) return *end;
     if (const int result = Connect(where); result != kDone) return result;
     if (line.parser().isSet("json"))
         std::printf("%s\n",
                     QJsonDocument(IdentityJson()).toJson(QJsonDocument::Compact).constData());
     else
         PrintIdentity();
-    CloseConnection();
     return kDone;
 }
 

@@ -40,10 +40,8 @@ int RunSearch(const QStringList& arguments) {
     CommandLine line("search",
                      "Looks for the sensor at the five rates on --device, or on "
                      "every serial adapter found, and prints where it answered.");
-    int exitCode = 0;
     Connection where;
-    if (!line.parse(arguments, &exitCode)) return exitCode;
-    if (!line.connection(&where)) return kUsageOrPort;
+    if (const auto end = line.parse(arguments, &where)) return *end;
     if (IsTcpDevice(where.device)) return line.usageError("search needs a serial device");
     std::vector<std::string> devices;
     if (!where.device.empty()) {
@@ -55,7 +53,6 @@ int RunSearch(const QStringList& arguments) {
     const int first = where.baud > 0 ? BaudIndexOf(where.baud) : connection.baudIndex;
     const SearchOutcome found =
         SearchSensor(connection.comPort, devices, first, [] { return Interrupted(); });
-    CloseConnection();
     if (!found.found) return Fail(kSensorFailed, "No sensor found - check cable, power and device");
     std::printf("%s %ld\n", found.device.c_str(), BaudRateOfIndex(found.baudIndex));
     return kDone;
@@ -68,10 +65,8 @@ int RunRaw(const QStringList& arguments) {
     line.parser().addPositionalArgument("command", "The command number (decimal or 0x-hex).");
     line.parser().addPositionalArgument("argument", "The argument.", "[argument [words...]]");
     line.parser().addOption({"expect", "Bytes of the answer (72 for 7, 128 for 9, else 36).", "n"});
-    int exitCode = 0;
     Connection where;
-    if (!line.parse(arguments, &exitCode)) return exitCode;
-    if (!line.connection(&where)) return kUsageOrPort;
+    if (const auto end = line.parse(arguments, &where)) return *end;
     const QStringList numbers = line.positional();
     if (numbers.isEmpty() || numbers.size() > 2 + kPayloadWordCount)
         return line.usageError("a command, an argument and up to 15 words");
@@ -99,7 +94,6 @@ int RunRaw(const QStringList& arguments) {
                                    .payload = std::span<const uint16_t>(words).subspan(2),
                                    .answerBytes = answerBytes},
                                   answer.data(), answerBytes, &timedOut);
-    CloseConnection();
     for (int i = 0; i < count; ++i) std::printf(i ? " %02X" : "%02X", answer[i]);
     std::printf("\n");
     if (count < answerBytes)

@@ -82,10 +82,8 @@ int RunMeasure(const QStringList& arguments) {
         {"csv", "Comma-separated values with a header row."},
         {"json", "One JSON object per line."},
     });
-    int exitCode = 0;
     Connection where;
-    if (!line.parse(arguments, &exitCode)) return exitCode;
-    if (!line.connection(&where)) return kUsageOrPort;
+    if (const auto end = line.parse(arguments, &where)) return *end;
     if (line.parser().isSet("csv") && line.parser().isSet("json"))
         return line.usageError("--csv and --json exclude each other");
     format = line.parser().isSet("csv")    ? Format::Csv
@@ -104,9 +102,7 @@ int RunMeasure(const QStringList& arguments) {
     Click(panelMain, MAIN_BTNRun);
     displayListeners.measurementShown = nullptr;
     const bool complete = Interrupted() || (wanted > 0 && printed >= wanted);
-    const std::string lost = portLostText;
-    CloseConnection();
-    if (!lost.empty()) return Fail(kUsageOrPort, lost);
+    if (!portLostText.empty()) return Fail(kUsageOrPort, portLostText);
     return complete ? kDone : Fail(kSensorFailed, Status());
 }
 

@@ -99,9 +99,7 @@ struct Parsed {
 // Parses, checks the target option and connects; the exit code when the command ends
 // here (its help, a usage error, no sensor).
 std::optional<int> Prepare(const QStringList& arguments, Parsed* p, const char* targetOption) {
-    int exitCode = 0;
-    if (!p->line->parse(arguments, &exitCode)) return exitCode;
-    if (!p->line->connection(&p->where)) return kUsageOrPort;
+    if (const auto end = p->line->parse(arguments, &p->where)) return *end;
     const QString target = p->line->parser().value(targetOption);
     if (!TargetOf(target, &p->target))
         return p->line->usageError(std::string("--") + targetOption + " takes ram or eeprom");
@@ -133,7 +131,6 @@ int RunGet(const QStringList& arguments) {
     } else {
         result = SaveToFile(output);
     }
-    CloseConnection();
     return result;
 }
 
@@ -160,7 +157,6 @@ int RunSend(const QStringList& arguments) {
         if (result == kDone && PrintDifferences(sent, FieldsNow(), "sent", "read back") > 0)
             result = Fail(kDiffers, "the sensor holds other values than were sent");
     }
-    CloseConnection();
     return result;
 }
 
@@ -181,7 +177,6 @@ int RunDiff(const QStringList& arguments) {
     int result = GetFromSensor(p.target);
     if (result == kDone && PrintDifferences(file, FieldsNow(), "file", "sensor") > 0)
         result = kDiffers;
-    CloseConnection();
     return result;
 }
 

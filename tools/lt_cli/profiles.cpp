@@ -70,27 +70,20 @@ std::optional<int> Fetch(const char* command, const char* what, const char* summ
                          std::string* output) {
     CommandLine line(command, summary);
     line.parser().addOption({{"o", "output"}, "The CSV file; - prints it.", "file"});
-    int exitCode = 0;
     Connection where;
-    if (!line.parse(arguments, &exitCode)) return exitCode;
-    if (!line.connection(&where)) return kUsageOrPort;
+    if (const auto end = line.parse(arguments, &where)) return *end;
     *output = line.parser().value("output").toStdString();
     if (output->empty()) return line.usageError("-o FILE is needed");
     if (const int r = Connect(where); r != kDone) return r;
     int offered = 1;
     GetCtrlAttribute(panelMain, button, ATTR_VISIBLE, &offered);
-    if (!offered) {
-        CloseConnection();
-        return Fail(kSensorFailed, std::string("this sensor offers no ") + what);
-    }
+    if (!offered) return Fail(kSensorFailed, std::string("this sensor offers no ") + what);
     profileDrawn = false;
     displayListeners.profileDrawn = listener;
     OnInterrupt([] { Click(panelMain, MAIN_BTNStop); });
     Click(panelMain, button);
     displayListeners.profileDrawn = nullptr;
-    const std::string status = Status();
-    CloseConnection();
-    if (!profileDrawn) return Fail(kSensorFailed, status);
+    if (!profileDrawn) return Fail(kSensorFailed, Status());
     return std::nullopt;
 }
 

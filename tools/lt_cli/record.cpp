@@ -115,18 +115,14 @@ int RunRecord(const QStringList& arguments) {
         {"interval", "Seconds between samples in mode 0 (the panel's 0.1).", "s"},
         clock,
     });
-    int exitCode = 0;
     Connection where;
     RecordSettings settings;
-    if (!line.parse(arguments, &exitCode)) return exitCode;
-    if (!line.connection(&where)) return kUsageOrPort;
+    if (const auto end = line.parse(arguments, &where)) return *end;
     if (const int r = ReadSettings(line, &settings); r != kDone) return r;
     if (const int r = Connect(where); r != kDone) return r;
     SetUpPanel(settings);
-    if (recordFilePath != settings.file) {
-        CloseConnection();
+    if (recordFilePath != settings.file)
         return Fail(kUsageOrPort, "cannot write the record file " + settings.file);
-    }
 
     QElapsedTimer elapsed;
     elapsed.start();
@@ -138,11 +134,8 @@ int RunRecord(const QStringList& arguments) {
     progress.stop();
     PrintProgress(elapsed, true);
 
-    const int32_t code = stopRequest;
-    const std::string status = Status();
-    CloseConnection();
-    std::fprintf(stderr, "lt-cli: %s\n", status.c_str());
-    return ExitOf(code);
+    std::fprintf(stderr, "lt-cli: %s\n", Status().c_str());
+    return ExitOf(stopRequest);
 }
 
 }  // namespace cli

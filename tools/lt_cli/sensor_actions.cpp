@@ -26,18 +26,15 @@ constexpr int kBarWidth = 40;
 
 // Parses and connects; the exit code when the command ends here.
 std::optional<int> Begin(CommandLine& line, const QStringList& arguments) {
-    int exitCode = 0;
     Connection where;
-    if (!line.parse(arguments, &exitCode)) return exitCode;
-    if (!line.connection(&where)) return kUsageOrPort;
+    if (const auto end = line.parse(arguments, &where)) return *end;
     if (const int result = Connect(where); result != kDone) return result;
     return std::nullopt;
 }
 
-// Closes the port; kDone when the status line says `success`, else the status text.
+// kDone when the status line says `success`, else the status text.
 int End(const char* success, int failure = kSensorFailed) {
     const std::string status = Status();
-    CloseConnection();
     if (status == success) {
         std::fprintf(stderr, "lt-cli: %s\n", status.c_str());
         return kDone;
@@ -79,10 +76,8 @@ int RunBaud(const QStringList& arguments) {
                      "Changes the sensor's baud rate, then checks the sensor at the new "
                      "rate. The settings file keeps its rate: pass --baud next time.");
     line.parser().addPositionalArgument("rate", "9600, 19200, 38400, 57600 or 115200.");
-    int exitCode = 0;
     Connection where;
-    if (!line.parse(arguments, &exitCode)) return exitCode;
-    if (!line.connection(&where)) return kUsageOrPort;
+    if (const auto end = line.parse(arguments, &where)) return *end;
     const QStringList rest = line.positional();
     const int index = rest.size() == 1 ? BaudIndexOf(rest.first().toLong()) : -1;
     if (index < 0)
@@ -92,22 +87,16 @@ int RunBaud(const QStringList& arguments) {
     SetCtrlVal(panelConnect, CONNECT_DROPBaudRate, index);
     Click(panelConnect, CONNECT_CBTNChangeBaudRate);
     if (Status() != kBaudChangedText) return End(kBaudChangedText);
-    if (const int r = IdentifySensor(); r != kDone) {
-        CloseConnection();
-        return r;
-    }
+    if (const int r = IdentifySensor(); r != kDone) return r;
     std::printf("Baud rate: %ld\n", BaudRateOfIndex(connection.baudIndex));
-    CloseConnection();
     return kDone;
 }
 
 int RunXflash(const QStringList& arguments) {
     CommandLine line("xflash", "Writes a linearisation table into the sensor's X-FLASH.");
     line.parser().addPositionalArgument("file", "The linearisation file (one value per line).");
-    int exitCode = 0;
     Connection where;
-    if (!line.parse(arguments, &exitCode)) return exitCode;
-    if (!line.connection(&where)) return kUsageOrPort;
+    if (const auto end = line.parse(arguments, &where)) return *end;
     if (line.positional().size() != 1) return line.usageError("one linearisation file is needed");
     const std::string file = line.positional().first().toStdString();
     long size = 0;
