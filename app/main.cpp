@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/startup.h"
+#include "platform/first_paint.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -71,5 +72,6 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (!ParseCommandLine(ArgumentsOf(argc, argv), &options, &exitCode)) return exitCode;
     if (InitCVIRTE(argc, argv) == 0) return -1;
+    WarmUpHeapForFirstPaint();
     return RunProgram(options);
 }

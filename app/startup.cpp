@@ -28,18 +28,41 @@ constexpr int kChildLeft = 8;
 constexpr int kPopupTop = 278;
 constexpr int kPopupLeft = 336;
 constexpr int kIpFieldColour = 0xE0E0E0;
+// The main panel keeps the place the panel file (and the screen) gives it.
+constexpr int kOwnPosition = -1;
 
 struct PanelSlot {
     int* handle;
     int parentIsMain;
     int resourceId;
+    int top = kOwnPosition;
+    int left = kOwnPosition;
 };
 
-// Load order of the panels.
-const PanelSlot kPanelOrder[] = {
-    {&panelMain, 0, MAIN},         {&panelPara1, 1, PARA1}, {&panelPara2, 1, PARA2},
-    {&panelRecorder, 1, RECORDER}, {&panelCalib, 1, CALIB}, {&panelConnect, 1, CONNECT},
+// The panels the window shows at start, and those its start values come from, in their
+// load order.
+const PanelSlot kFirstPanels[] = {
+    {&panelMain, 0, MAIN},
+    {&panelPara1, 1, PARA1, kChildTop, kChildLeft},
+    {&panelPara2, 1, PARA2, kChildTop, kChildLeft},
+    {&panelConnect, 1, CONNECT, kPopupTop, kPopupLeft},
 };
+// Built once the window is on screen.
+const PanelSlot kLaterPanels[] = {
+    {&panelRecorder, 1, RECORDER, kChildTop, kChildLeft},
+    {&panelCalib, 1, CALIB, kChildTop, kChildLeft},
+};
+
+template <std::size_t N>
+bool LoadPanels(const PanelSlot (&slots)[N]) {
+    for (const auto& slot : slots) {
+        *slot.handle =
+            LoadPanel(slot.parentIsMain ? panelMain : 0, kPanelResourceFile, slot.resourceId);
+        if (*slot.handle < 0) return false;
+        if (slot.top != kOwnPosition) SetPanelPos(*slot.handle, slot.top, slot.left);
+    }
+    return true;
+}
 
 void InitLineGraph() {
     const auto& p0 = parameterSet.std0;
@@ -54,15 +77,10 @@ void InitLineGraph() {
 }  // namespace
 
 bool LoadAllPanels() {
-    for (const auto& slot : kPanelOrder) {
-        *slot.handle =
-            LoadPanel(slot.parentIsMain ? panelMain : 0, kPanelResourceFile, slot.resourceId);
-        if (*slot.handle < 0) return false;
-    }
-    return true;
+    return LoadPanels(kFirstPanels) && LoadPanels(kLaterPanels);
 }
 
-void InitGlobals() {
+void InitStartValues() {
     SetParameterDefaults();
     ResetLinkState();
     linkClosing = false;
@@ -81,19 +99,24 @@ void InitGlobals() {
     LoadAppSettings(SettingsLoadPath(dir));
     TakeStoredConnection();
 
-    SetDefaultRecordFile();
-    SetCtrlVal(panelRecorder, RECORDER_StartDateIndicator, DateStr());
-
     InitLineGraph();
     FillDisplayTables();
     ClearLinearisationTable();
     SetPanelKeyButtons(panelConnect, CONNECT_CBTNTryToConnect, CONNECT_CBTNDiscardComSetting);
 }
 
+void InitLaterPanels() {
+    SetDefaultRecordFile();
+    SetCtrlVal(panelRecorder, RECORDER_StartDateIndicator, DateStr());
+    ApplyLinkControlsDimming();
+}
+
+void InitGlobals() {
+    InitStartValues();
+    InitLaterPanels();
+}
+
 void ShowStartupPanels() {
-    for (int* child : {&panelPara1, &panelPara2, &panelRecorder, &panelCalib})
-        SetPanelPos(*child, kChildTop, kChildLeft);
-    SetPanelPos(panelConnect, kPopupTop, kPopupLeft);
     DisplayPanel(panelMain);
     DisplayPanel(panelPara1);
     SetActivePanel(panelMain);
@@ -109,11 +132,14 @@ void DiscardAllPanels() {
     }
 }
 
-void ConnectAtStartUp() {
+void ShowConnectingInView() {
     SetLinkControlsDimmed(1);
     ShowConnecting();
     // The window shows what is going on before the port opens.
     ProcessSystemEvents();
+}
+
+void ConnectAtStartUp() {
     if (linkClosing) return;
     const int32_t opened = OpenConnection();
     if (linkClosing) return;
@@ -138,16 +164,20 @@ void ConnectAtStartUp() {
 }
 
 bool StartUp(const ProgramOptions& options) {
-    if (!LoadAllPanels()) return false;
+    if (!LoadPanels(kFirstPanels)) return false;
     InstallHelpOnHover();
     if (options.reportFirstPaint) ReportFirstPaint(panelMain);
-    InitGlobals();
+    InitStartValues();
     const std::string device = options.simulate ? kSimulatedDevice : options.device;
     ApplyCommandLineDevice(device);
     if (!device.empty()) UseSerialConnection();
     RefreshDependentControls();
     RefreshHelpBoxes();
     ShowStartupPanels();
+    ShowConnectingInView();
+    // What the window does not show at start is built while it is on screen.
+    if (!LoadPanels(kLaterPanels)) return false;
+    InitLaterPanels();
     ConnectAtStartUp();
     return true;
 }

@@ -19,13 +19,20 @@ int RunProgram(const ProgramOptions& options);
 // then the connection. False when a panel fails to load.
 bool StartUp(const ProgramOptions& options);
 
-// Loads the six panels in their order; false (and nothing shown) when one fails.
+// Loads and positions the six panels in their order; false (and nothing shown) when one
+// fails.
 bool LoadAllPanels();
+// The start values of every panel: InitStartValues for the panels the window shows at start
+// (and the settings file), InitLaterPanels for the recorder and calibration panels.
 void InitGlobals();
-// Positions and shows the panels, as the end of start-up does.
+void InitStartValues();
+void InitLaterPanels();
+// Shows the main and the Para1 panel, as the end of start-up does.
 void ShowStartupPanels();
-// With the window on screen: opens the configured port and identifies the sensor, showing
-// what it tries; a failure opens the Connect popup.
+// Dims the sensor commands and says which port is being opened, with the window on screen.
+void ShowConnectingInView();
+// Opens the configured port and identifies the sensor, showing what it tries; a failure
+// opens the Connect popup.
 void ConnectAtStartUp();
 void DiscardAllPanels();
 

@@ -5,3 +5,7 @@
 // steady clock's (CLOCK_MONOTONIC's) nanoseconds, which the benchmark compares with the
 // moment it launched the program.
 int ReportFirstPaint(int panel);
+
+// Grows the heap for the window's first pictures and has another core fault its pages in,
+// so that the thread building the window does not. Call once, after the runtime started.
+void WarmUpHeapForFirstPaint();

@@ -96,6 +96,9 @@ TEST_F(ConnectFlow, UnansweredStartUpOffersTheDeviceAndTryAndDiscardKeepIt) {
     EXPECT_EQ(CtrlText(panelMain, MAIN_PortDeviceIndicator), device);
     for (int control : {MAIN_BTNRun, MAIN_BTNVideo, MAIN_BTNSend, MAIN_BTNGet})
         EXPECT_TRUE(Dimmed(panelMain, control)) << control;
+    // The sub-panels built after the window was on screen are dimmed as well.
+    EXPECT_TRUE(Dimmed(panelRecorder, RECORDER_CBTNStartRecord));
+    EXPECT_TRUE(Dimmed(panelCalib, CALIB_WriteXFLASH));
     // A sub-panel chosen now does not cover the popup.
     Click(panelMain, MAIN_TOGGBTN_Calib);
     ExpectPopupOnTop();

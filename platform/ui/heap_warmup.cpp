@@ -1,0 +1,55 @@
+// The window's first pictures (its backing store, the graphs' paint buffers) are drawn
+// into some twenty megabytes of fresh memory. Faulting those pages in one at a time on the
+// thread that builds the window was a tenth of the start-up time in a virtual machine.
+// Here the heap is grown once, large blocks are kept on it, and another core faults its
+// pages in while the panels load.
+#include "platform/first_paint.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+
+#ifdef __linux__
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+#if defined(__GLIBC__) && defined(__linux__) && defined(MADV_POPULATE_WRITE)
+constexpr int kWarmHeapBytes = 32 << 20;
+// Blocks up to this size come from the heap rather than from a mapping of their own.
+constexpr int kLargestHeapBlock = 32 << 20;
+// Populated in steps, so that the window's thread never waits long for the memory map.
+constexpr long kStepBytes = 1 << 20;
+
+void Populate(char* begin, char* end) {
+    for (char* p = begin; p < end; p += kStepBytes)
+        if (madvise(p, std::min(kStepBytes, end - p), MADV_POPULATE_WRITE) != 0) return;
+}
+
+void WarmUp() {
+    mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+    mallopt(M_TOP_PAD, kWarmHeapBytes);
+    mallopt(M_TRIM_THRESHOLD, 2 * kWarmHeapBytes);
+    // A block larger than the heap's free top makes it grow, by the pad as well.
+    void* block = std::malloc(1 << 20);
+    if (!block) return;
+    const auto pageMask = ~static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE) - 1);
+    auto* begin = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(block) & pageMask);
+    auto* end = static_cast<char*>(sbrk(0));
+    std::free(block);
+    // Populating keeps what the pages hold: blocks in use meanwhile are safe.
+    if (end > begin) std::thread(Populate, begin, end).detach();
+}
+#else
+void WarmUp() {}
+#endif
+
+}  // namespace
+
+void WarmUpHeapForFirstPaint() {
+    WarmUp();
+}
