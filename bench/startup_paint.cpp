@@ -1,7 +1,8 @@
 // Time from launching the program to its first painted main window, by the program's own
 // first paint event: without a port, with the simulated sensor and with a sensor that
-// does not answer. Offscreen unless QT_QPA_PLATFORM says otherwise (run it under
-// xvfb-run with QT_QPA_PLATFORM=xcb for an X server). Target: under 100 ms in all three.
+// does not answer; offscreen, then on an X server (Xvfb when there is no display), and a
+// plain Qt window on each for comparison. With QT_QPA_PLATFORM set, only on that platform.
+// Target: under 100 ms in all three.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/x_server.h"
 
 namespace fs = std::filesystem;
 
@@ -96,8 +98,7 @@ Launch LaunchToFirstPaint(const std::string& program, std::vector<std::string> a
     return launch;
 }
 
-void Measure(const std::string& program, const std::string& name,
-             const std::vector<std::string>& args) {
+void Measure(const std::string& program, const std::string& name, std::vector<std::string> args) {
     std::vector<double> wall, cpu;
     for (int run = 0; run < kRuns; ++run) {
         fs::remove(fs::path(program).parent_path() / "LT-Zazir.ini");
@@ -115,18 +116,30 @@ void Measure(const std::string& program, const std::string& name,
     bench::Report(kResults, text);
 }
 
+void MeasurePlatform(const std::string& program, const std::string& device) {
+    bench::Report(kResults, std::string("on ") + std::getenv("QT_QPA_PLATFORM") + ":\n");
+    Measure(program, "no port", {"--device", "/dev/lt-no-such-adapter"});
+    Measure(program, "simulated", {"--simulate"});
+    Measure(program, "silent sensor", {"--device", device});
+    // What a window of that size costs any Qt program here: the floor under the figures.
+    Measure(LT_BINARY_DIR "/bench/bench_bare_window", "bare window", {});
+}
+
 }  // namespace
 
 int main() {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    bench::StartResults(kResults, std::string("launch to first paint of the main window (") +
-                                      std::getenv("QT_QPA_PLATFORM") + ", " +
+    bench::StartResults(kResults, "launch to first paint of the main window (" +
                                       std::to_string(kRuns) + " runs each)");
     const std::string program = CopyProgram(fs::temp_directory_path() / "lt_startup_paint");
     bench::EmulatorProcess silent({"--pty", "--fault", "silent"});
     if (silent.device().empty()) return 1;
-    Measure(program, "no port", {"--device", "/dev/lt-no-such-adapter"});
-    Measure(program, "simulated", {"--simulate"});
-    Measure(program, "silent sensor", {"--device", silent.device()});
+    if (std::getenv("QT_QPA_PLATFORM")) {
+        MeasurePlatform(program, silent.device());
+        return 0;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    MeasurePlatform(program, silent.device());
+    const bench::XServer x(1920, 1080);
+    if (x.ready()) MeasurePlatform(program, silent.device());
     return 0;
 }

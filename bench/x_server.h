@@ -15,12 +15,14 @@ class XServer {
     // Must run before the application object is made: it chooses the platform.
     XServer(int width, int height) {
         if (!std::getenv("DISPLAY") || !*std::getenv("DISPLAY")) {
-            // -displayfd: the server picks a free display and prints its number.
+            // -displayfd: the server picks a free display and prints its number. -noreset:
+            // like a desktop's server it stays as it is when its last client leaves, rather
+            // than start over (which made every next client wait).
             xvfb_ = std::make_unique<lt::testing::ToolProcess>(
                 "/usr/bin/Xvfb", std::vector<std::string>{
                                      "-displayfd", "1", "-screen", "0",
                                      std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                     "-nolisten", "tcp"});
+                                     "-nolisten", "tcp", "-noreset"});
             if (xvfb_->firstLine().empty()) return;
             setenv("DISPLAY", (":" + xvfb_->firstLine()).c_str(), 1);
         }

@@ -4,10 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QIcon>
 #include <QSaveFile>
 #include <QShortcut>
-#include <QStyle>
 #include <QTextStream>
 #include <QToolButton>
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include "platform/default_folders.h"
 #include "platform/graphs/corner_pin.h"
 #include "platform/graphs/graph_control.h"
+#include "platform/graphs/save_icon.h"
 #include "platform/popups.h"
 #include "platform/ui/panel_registry.h"
 
@@ -113,11 +112,7 @@ QToolButton* MakeSaveButton(GraphControl* graph) {
     button->setProperty(kFreeWidgetProperty, true);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    // Looked up once: every graph of every panel has the button. Kept to the end, never
-    // destroyed after the application object.
-    static const QIcon* const icon =
-        new QIcon(button->style()->standardIcon(QStyle::SP_DialogSaveButton));
-    button->setIcon(*icon);
+    button->setIcon(SaveIcon());
     button->setToolTip(
         QStringLiteral("Save this graph as a PNG picture or its data as CSV (Ctrl+S)"));
     button->resize(kButtonSize, kButtonSize);
