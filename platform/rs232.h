@@ -53,6 +53,11 @@ int FlushOutQ(int port);
 // queue holds notifyCount bytes; mask 0 removes it.
 int InstallComCallback(int port, int eventMask, int notifyCount, int eventChar,
                        ComCallbackPtr callback, void* data);
+// With `on` the program is woken only once the input queue can hold the receive
+// callback's notify count, not at every byte that comes (a serial device's minimum read
+// count; other devices ignore it). For a stream of whole frames that only the callback
+// reads: a ComRd still gets every byte as it comes. Off again at closing.
+int SetComWakeAtNotifyCount(int port, int on);
 // Last error text of the port (for messages beyond the code), e.g. the OS reason.
 std::string GetComErrorDetail(int port);
 

@@ -160,6 +160,9 @@ int RunRecording(int mode) {
     replyFlag = REPLY_NONE;
     int samples = 0;
     recorderFramesWanted = true;
+    // The sensor streams whole frames: no need to wake at every byte of one.
+    const bool streamed = mode != 0;
+    if (streamed) SetComWakeAtNotifyCount(connection.comPort, 1);
     while (stopRequest == 0) {
         // A sample begins once the increment has passed since the last one began; a
         // late sample is not made up.
@@ -178,6 +181,7 @@ int RunRecording(int mode) {
         WaitForNextSample(lastSample + increment);
     }
     recorderFramesWanted = false;
+    if (streamed) SetComWakeAtNotifyCount(connection.comPort, 0);
     // The rows so far stay; the reason is the port, not the stop button.
     if (!portLostText.empty()) stopRequest = kRecordPortLost;
     return samples;

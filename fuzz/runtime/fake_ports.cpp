@@ -318,6 +318,11 @@ int InstallComCallback(int port, int eventMask, int notifyCount, int, ComCallbac
     });
 }
 
+// The fake device hands over whatever the input holds at each step: nothing to hold back.
+int SetComWakeAtNotifyCount(int port, int) {
+    return WithPort(port, [](Port&) { return 0; });
+}
+
 std::string GetComErrorDetail(int) {
     return "device gone";
 }

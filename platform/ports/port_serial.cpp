@@ -2,6 +2,8 @@
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QTimer>
+#include <algorithm>
+#include <optional>
 
 #include "platform/ports/ports.h"
 #include "platform/rs232.h"
@@ -126,6 +128,21 @@ class SerialBackend : public PortBackend {
     void setHandshake(bool on) override {
         serial_->setFlowControl(on ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
     }
+    // The terminal's minimum read count: poll() reports input only once that many bytes
+    // are there. Reads stay non-blocking and take whatever is there.
+    void setWakeCount(size_t bytes) override {
+#ifndef _WIN32
+        termios settings{};
+        const int fd = static_cast<int>(serial_->handle());
+        if (fd < 0 || ::tcgetattr(fd, &settings) != 0) return;
+        if (!openMinimum_) openMinimum_ = settings.c_cc[VMIN];
+        settings.c_cc[VMIN] =
+            bytes <= 1 ? *openMinimum_ : static_cast<cc_t>(std::min<size_t>(bytes, kMaxMinimum));
+        ::tcsetattr(fd, TCSANOW, &settings);
+#else
+        (void)bytes;
+#endif
+    }
 
   private:
     void take(int port) {
@@ -150,6 +167,10 @@ class SerialBackend : public PortBackend {
     }
 
     static constexpr int kMaxEmptyReads = 1000;
+#ifndef _WIN32
+    static constexpr size_t kMaxMinimum = 255;  // VMIN is one byte
+    std::optional<cc_t> openMinimum_;           // as Qt set it up
+#endif
 
     QSerialPort* serial_;
     std::string path_;

@@ -37,6 +37,9 @@ struct Port {
     ComCallbackPtr callback = nullptr;
     void* callbackData = nullptr;
     bool inCallback = false;
+    bool wakeAtNotifyCount = false;  // SetComWakeAtNotifyCount
+    bool reading = false;            // a ComRd waits for bytes
+    size_t wakeCount = 1;            // what the backend was last told
     bool notifyScheduled = false;
     bool armed = false;  // bytes came (or the callback was installed) since it last read nothing
     unsigned long consumed = 0;  // reads and flushes, to see whether a callback read
@@ -123,9 +126,21 @@ void ScheduleNotify(int port) {
     });
 }
 
+// Tells the backend how many more bytes anybody needs before anything can be done.
+void UpdateWakeCount(Port& p) {
+    size_t bytes = 1;
+    if (p.wakeAtNotifyCount && !p.reading && p.callback && (p.notifyMask & LWRS_RECEIVE) &&
+        p.queue.size() < p.notifyCount)
+        bytes = p.notifyCount - p.queue.size();
+    if (bytes == p.wakeCount || !p.backend) return;
+    p.wakeCount = bytes;
+    p.backend->setWakeCount(bytes);
+}
+
 void Consume(Port& p, size_t count) {
     p.queue.erase(p.queue.begin(), p.queue.begin() + static_cast<std::ptrdiff_t>(count));
     ++p.consumed;
+    UpdateWakeCount(p);
 }
 
 }  // namespace
@@ -137,6 +152,7 @@ void PortInput(int port, const uint8_t* data, size_t count) {
     const size_t room = p->capacity > p->queue.size() ? p->capacity - p->queue.size() : 0;
     p->queue.insert(p->queue.end(), data, data + std::min(count, room));
     p->armed = true;
+    UpdateWakeCount(*p);
     NoteActivity();
     ScheduleNotify(port);
 }
@@ -220,6 +236,9 @@ int OpenComConfig(int port, const std::string& deviceName, long baudRate, int pa
     p.timeout = lt::platform::kDefaultTimeout;
     p.callback = nullptr;
     p.notifyMask = 0;
+    p.wakeAtNotifyCount = false;
+    p.reading = false;
+    p.wakeCount = 1;
     p.errorDetail.clear();
     return 0;
 }
@@ -272,13 +291,21 @@ int ComRd(int port, void* buffer, int count) {
     if (!p) return error;
     const auto wanted = static_cast<size_t>(count);
     const double end = lt::platform::Now() + p->timeout;
+    p->reading = true;
+    lt::platform::UpdateWakeCount(*p);
     while (p->queue.size() < wanted) {
         const double left = end - lt::platform::Now();
         if (left <= 0.0) break;
         lt::platform::WaitStep(left);
         p = lt::platform::UsablePort(port, &error);
-        if (!p) return error;
+        if (!p) break;
     }
+    if (!p) {
+        // Lost or closed meanwhile; an entry, once made, stays.
+        lt::platform::Ports()[port].reading = false;
+        return error;
+    }
+    p->reading = false;
     const size_t n = std::min(wanted, p->queue.size());
     std::copy_n(p->queue.begin(), n, static_cast<uint8_t*>(buffer));
     lt::platform::Consume(*p, n);
@@ -323,10 +350,19 @@ int InstallComCallback(int port, int eventMask, int notifyCount, int /*eventChar
         p.callback = eventMask != 0 ? callback : nullptr;
         p.callbackData = data;
         p.armed = true;
+        lt::platform::UpdateWakeCount(p);
         return 0;
     });
     if (rc == 0) lt::platform::ScheduleNotify(port);
     return rc;
+}
+
+int SetComWakeAtNotifyCount(int port, int on) {
+    return WithPort(port, [&](Port& p) {
+        p.wakeAtNotifyCount = on != 0;
+        lt::platform::UpdateWakeCount(p);
+        return 0;
+    });
 }
 
 int GetComTcpError(int port) {

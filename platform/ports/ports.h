@@ -21,6 +21,9 @@ class PortBackend {
     virtual void discardInput() {}
     virtual void flushOutput() {}
     virtual void setHandshake(bool /*on*/) {}
+    // Nothing can be done with fewer than `bytes` more bytes: a device that can may hold
+    // back its wake-up until they are there (1: at every byte, as after opening).
+    virtual void setWakeCount(size_t /*bytes*/) {}
 };
 
 struct LineSettings {

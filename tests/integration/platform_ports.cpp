@@ -244,6 +244,42 @@ TEST_F(PlatformPorts, SerialDeviceCarriesBytesBothWaysAndItsLossIsReported) {
     EXPECT_EQ(CloseCom(kPort), 0);
 }
 
+// A stream of whole frames wakes the program once a frame is there, not at every piece of
+// one; a read still gets a short answer as it comes, and switched off every byte wakes.
+TEST_F(PlatformPorts, SerialDeviceWakesAtTheNotifyCountWhenAsked) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    ASSERT_EQ(OpenComConfig(kPort, ::ptsname(master), 19200, 0, 8, 1, 4096, 4096), 0);
+    SetComTime(kPort, 1.0);
+    ASSERT_EQ(InstallComCallback(kPort, LWRS_RECEIVE, 36, 0, ReadFrame, nullptr), 0);
+    ASSERT_EQ(SetComWakeAtNotifyCount(kPort, 1), 0);
+    const auto frame = Bytes(36);
+    const auto pump = [this] { PumpUntil(0.2, [] { return false; }); };
+
+    ASSERT_EQ(::write(master, frame.data(), 20), 20);
+    pump();
+    EXPECT_EQ(GetInQLen(kPort), 0) << "part of a frame stays with the device";
+    EXPECT_EQ(calls, 0);
+    ASSERT_EQ(::write(master, frame.data() + 20, 16), 16);
+    PumpUntil(1.0, [] { return calls > 0; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(lastRead, 36);
+
+    ASSERT_EQ(::write(master, "ok", 2), 2);
+    char answer[2] = {};
+    EXPECT_EQ(ComRd(kPort, answer, 2), 2) << "a short answer is not held back";
+
+    ASSERT_EQ(SetComWakeAtNotifyCount(kPort, 0), 0);
+    ASSERT_EQ(::write(master, frame.data(), 5), 5);
+    PumpUntil(1.0, [] { return GetInQLen(kPort) == 5; });
+    EXPECT_EQ(GetInQLen(kPort), 5);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(CloseCom(kPort), 0);
+    ::close(master);
+}
+
 TEST_F(PlatformPorts, TcpBridgeCarriesRawBytes) {
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
