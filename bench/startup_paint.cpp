@@ -98,7 +98,8 @@ Launch LaunchToFirstPaint(const std::string& program, std::vector<std::string> a
     return launch;
 }
 
-void Measure(const std::string& program, const std::string& name, std::vector<std::string> args) {
+void Measure(const std::string& program, const std::string& name,
+             const std::vector<std::string>& args) {
     std::vector<double> wall, cpu;
     for (int run = 0; run < kRuns; ++run) {
         fs::remove(fs::path(program).parent_path() / "LT-Zazir.ini");

@@ -92,6 +92,20 @@ int WithPort(int port, Op op) {
     return p ? op(*p) : error;
 }
 
+// Tells the backend how many more bytes anybody needs before anything can be done.
+void UpdateWakeCount(Port& p) {
+    size_t bytes = 1;
+    if (p.wakeAtNotifyCount && !p.reading && p.callback && (p.notifyMask & LWRS_RECEIVE)) {
+        if (p.queue.size() < p.notifyCount)
+            bytes = p.notifyCount - p.queue.size();
+        else if (p.armed)
+            return;  // the callback runs next and takes its frame: the count stays as it is
+    }
+    if (bytes == p.wakeCount || !p.backend) return;
+    p.wakeCount = bytes;
+    p.backend->setWakeCount(bytes);
+}
+
 bool WantsNotify(const Port& p) {
     return p.open && p.callback && (p.notifyMask & LWRS_RECEIVE) && !p.inCallback && p.armed &&
            p.queue.size() >= p.notifyCount;
@@ -110,6 +124,7 @@ void RunNotify(int port) {
         // A callback that leaves the queue alone waits for more bytes.
         if (p->consumed == consumed) {
             p->armed = false;
+            UpdateWakeCount(*p);
             break;
         }
         p = OpenPort(port);
@@ -124,17 +139,6 @@ void ScheduleNotify(int port) {
         Ports()[port].notifyScheduled = false;
         RunNotify(port);
     });
-}
-
-// Tells the backend how many more bytes anybody needs before anything can be done.
-void UpdateWakeCount(Port& p) {
-    size_t bytes = 1;
-    if (p.wakeAtNotifyCount && !p.reading && p.callback && (p.notifyMask & LWRS_RECEIVE) &&
-        p.queue.size() < p.notifyCount)
-        bytes = p.notifyCount - p.queue.size();
-    if (bytes == p.wakeCount || !p.backend) return;
-    p.wakeCount = bytes;
-    p.backend->setWakeCount(bytes);
 }
 
 void Consume(Port& p, size_t count) {
@@ -291,19 +295,15 @@ int ComRd(int port, void* buffer, int count) {
     if (!p) return error;
     const auto wanted = static_cast<size_t>(count);
     const double end = lt::platform::Now() + p->timeout;
-    p->reading = true;
+    // Only a read that has to wait needs every byte as it comes.
+    p->reading = p->queue.size() < wanted;
     lt::platform::UpdateWakeCount(*p);
     while (p->queue.size() < wanted) {
         const double left = end - lt::platform::Now();
         if (left <= 0.0) break;
         lt::platform::WaitStep(left);
         p = lt::platform::UsablePort(port, &error);
-        if (!p) break;
-    }
-    if (!p) {
-        // Lost or closed meanwhile; an entry, once made, stays.
-        lt::platform::Ports()[port].reading = false;
-        return error;
+        if (!p) return error;  // lost or closed: opening again starts afresh
     }
     p->reading = false;
     const size_t n = std::min(wanted, p->queue.size());
