@@ -23,6 +23,7 @@
 #include "link/com232.h"
 #include "link/identification.h"
 #include "panels/T-VEK-LT-RevazA314.h"
+#include "platform/first_paint.h"
 #include "platform/runtime.h"
 #include "platform/testing.h"
 #include "tests/support/tool_process.h"
@@ -49,6 +50,17 @@ inline double CpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_utime.tv_usec * 1e-6 + usage.ru_stime.tv_sec +
            usage.ru_stime.tv_usec * 1e-6;
+}
+
+// Page faults and voluntary context switches (waits) of the process so far.
+struct Waits {
+    long faults = 0;
+    long switches = 0;
+};
+inline Waits WaitsSoFar() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return {usage.ru_minflt + usage.ru_majflt, usage.ru_nvcsw};
 }
 
 // Resident memory of the process in KiB.
@@ -106,7 +118,10 @@ inline void StartResults(const std::string& file, const std::string& title) {
 // Sets up the application object; the benchmarks run offscreen unless told otherwise.
 inline bool InitRuntime(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    return InitCVIRTE(argc, argv) != 0;
+    if (InitCVIRTE(argc, argv) == 0) return false;
+    // The program's heap settings, so that its paint buffers are measured as it keeps them.
+    WarmUpHeapForFirstPaint();
+    return true;
 }
 
 }  // namespace bench

@@ -34,6 +34,7 @@ struct Snapshot {
     int rollFullReplots = 0;  // every layer drawn again, not only the data
     int lineFullReplots = 0;
     long rssKiB = 0;
+    bench::Waits waits;
 };
 
 Snapshot Take() {
@@ -46,6 +47,7 @@ Snapshot Take() {
     s.rollFullReplots = GraphCtrl(panelMain, MAIN_RollGraph)->fullReplotCount();
     s.lineFullReplots = GraphCtrl(panelMain, MAIN_LineGraph)->fullReplotCount();
     s.rssKiB = bench::ResidentKiB();
+    s.waits = bench::WaitsSoFar();
     return s;
 }
 
@@ -113,6 +115,12 @@ void RateAtBaud(long baud, double seconds) {
                   (b.rollReplots - a.rollReplots) / wall, (b.lineReplots - a.lineReplots) / wall,
                   (b.rollFullReplots - a.rollFullReplots) / wall,
                   (b.lineFullReplots - a.lineFullReplots) / wall, wall);
+    bench::Report(kResults, line);
+    std::snprintf(line, sizeof line,
+                  "           per cycle: %.2f page faults, %.2f waits (voluntary context "
+                  "switches)\n",
+                  (b.waits.faults - a.waits.faults) / static_cast<double>(b.cycles - a.cycles),
+                  (b.waits.switches - a.waits.switches) / static_cast<double>(b.cycles - a.cycles));
     bench::Report(kResults, line);
 
     // The same exchange from a plain loop right after: what this machine's pty and

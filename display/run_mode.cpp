@@ -121,7 +121,8 @@ void RunMode() {
             stopRequest = 1;
             break;
         }
-        ProcessSystemEvents();
+        // The reply, the stop button and the paced redraws all come as events.
+        WaitForEvent(t0 + kReplyTimeout - Timer());
         if (stopRequest) {
             if (replyFlag == REPLY_NONE) AwaitOutstandingReply();
             break;

@@ -127,6 +127,10 @@ void Delay(double seconds) {
         lt::platform::WaitStep(left);
 }
 
+void WaitForEvent(double maxSeconds) {
+    lt::platform::WaitStep(maxSeconds);
+}
+
 int ProcessSystemEvents() {
     if (lt::platform::VirtualClock())
         lt::platform::WaitStep(lt::platform::Virtual().step);

@@ -78,6 +78,11 @@ int ProcessSystemEvents() {
     return 0;
 }
 
+// The fake clock jumps to the next event anyway: one idle step, as the pump does.
+void WaitForEvent(double /*maxSeconds*/) {
+    lt::fuzz::PumpEvents(lt::fuzz::kIdleStep);
+}
+
 std::string DateStr() {
     return "12-13-2026";
 }

@@ -4,6 +4,7 @@
 
 #include <qcustomplot.h>
 
+#include <QPointer>
 #include <QTimer>
 #include <map>
 #include <optional>
@@ -57,6 +58,11 @@ class GraphControl : public QCustomPlot {
     bool setAttribute(int attribute, const QString& value);
     bool attribute(int attribute, int* value) const;
     bool attribute(int attribute, QString* value) const;
+
+    // A widget drawn above the data as part of the graph's picture (its legend). The
+    // widget stays hidden and gives the picture and the place: drawn with the layers that
+    // do not change, it costs nothing when the data is redrawn.
+    void setOverlay(QWidget* overlay);
 
     // Marks the graph for redrawing at the screen's pace.
     void requestReplot();
@@ -117,6 +123,9 @@ class GraphControl : public QCustomPlot {
     void setUpLayers();
     void backgroundChanged();
     bool opaqueBackground() const;
+    // True when paintEvent composes the picture itself and draws the data straight onto
+    // the widget; otherwise QCustomPlot paints its layers' buffers.
+    bool composesPicture() const;
     void onReplotDue();
     Scene scene() const;
     // Where the data layer can draw, and where its present content lies.
@@ -153,6 +162,7 @@ class GraphControl : public QCustomPlot {
     QImage over_;
     QRegion overRegion_;
     bool staticStale_ = true;
+    QPointer<QWidget> overlay_;
 
     QTimer replotSoon_;  // gathers the changes of one pass of the event loop
     lt::platform::FramePacer pacer_;

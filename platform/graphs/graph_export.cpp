@@ -117,6 +117,12 @@ QToolButton* MakeSaveButton(GraphControl* graph) {
         QStringLiteral("Save this graph as a PNG picture or its data as CSV (Ctrl+S)"));
     button->resize(kButtonSize, kButtonSize);
     new CornerPin(button, kButtonInset, kButtonInset);
+    // The data never runs under the button (nor the pixel the data's clip may spill):
+    // redrawing the data leaves the button alone.
+    QCPAxisRect* area = graph->axisRect();
+    QMargins least = area->minimumMargins();
+    least.setRight(std::max(least.right(), kButtonSize + kButtonInset + 2));
+    area->setMinimumMargins(least);
     QObject::connect(button, &QToolButton::clicked, graph, [graph] { ExportGraph(graph); });
     return button;
 }

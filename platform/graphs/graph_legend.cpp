@@ -43,6 +43,7 @@ QLabel* MakeLegend(GraphControl* graph, const QString& html) {
     legend->setFont(small);
     legend->adjustSize();
     new CornerPin(legend, kRightRoom, kInset);
+    graph->setOverlay(legend);
     return legend;
 }
 

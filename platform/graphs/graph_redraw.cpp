@@ -1,7 +1,8 @@
-// Redrawing the graph widget. Plots, traces, rectangles and cursors live on a buffered layer
-// of their own (the data layer, between the grid and the axes); when nothing but data
-// changed since the last full redraw, only that layer is drawn again, and only the area it
-// can draw in is put on the screen.
+// Redrawing the graph widget. Plots, traces, rectangles and cursors live on a layer of their
+// own (the data layer, between the grid and the axes). The layers below and above it are
+// kept as two pictures after each full redraw; when nothing but data changed since then,
+// the widget copies the picture below, draws the data straight over it and lays the
+// picture above on top, only where the data was or is now.
 #include "platform/graphs/graph_control.h"
 #include "platform/graphs/graph_ink.h"
 
@@ -26,6 +27,14 @@ void DrawPart(QPainter* painter, const QImage& image, const QRect& rect) {
     painter->drawImage(rect.topLeft(), image,
                        QRect(rect.topLeft() * ratio, QSizeF(QSizeF(rect.size()) * ratio).toSize()));
 }
+
+// QCPLayer::draw is QCustomPlot's own; through it the data layer draws onto the widget
+// rather than into a buffer that would be cleared and then blended every frame.
+struct LayerAccess : QCPLayer {
+    static void Draw(QCPLayer* layer, QCPPainter* painter) {
+        (layer->*&LayerAccess::draw)(painter);
+    }
+};
 
 }  // namespace
 
@@ -57,6 +66,17 @@ bool GraphControl::opaqueBackground() const {
     return mBackgroundBrush.style() == Qt::SolidPattern && mBackgroundBrush.isOpaque();
 }
 
+bool GraphControl::composesPicture() const {
+    return dataBuffer() && opaqueBackground() && viewport() == rect();
+}
+
+void GraphControl::setOverlay(QWidget* overlay) {
+    overlay_ = overlay;
+    overlay->hide();
+    staticStale_ = true;
+    update();
+}
+
 void GraphControl::requestReplot() {
     dirty_ = true;
     if (replotSoon_.isActive() || pacer_.scheduled()) return;
@@ -81,19 +101,24 @@ void GraphControl::replotNow() {
     if (autoX_) xAxis->rescale(true);
     if (autoY_) yAxis->rescale(true);
     if (drawn_ && *drawn_ == scene() && onlyDataInvalidated()) {
-        // The other layers' buffers still hold the right picture. QCPLayer::replot asks
-        // for the whole widget to be drawn; only where the data was or is now changed.
-        // One rectangle: painting through a clip of several costs more than it saves.
-        const bool updatesOff = testAttribute(Qt::WA_UpdatesDisabled);
-        const int full = fullReplots_;
-        QWidget::setAttribute(Qt::WA_UpdatesDisabled, true);
-        dataLayer_->replot();
-        QWidget::setAttribute(Qt::WA_UpdatesDisabled, updatesOff);
+        // The other layers' buffers still hold the right picture: only where the data was
+        // or is now is drawn again. One rectangle: painting through a clip of several
+        // costs more than it saves.
         const QRect ink = dataInk();
-        if (fullReplots_ != full)
-            update();  // QCustomPlot found a reason to draw every layer after all
-        else
-            update(shownInk_ | ink);
+        if (composesPicture()) {
+            update(shownInk_ | ink);  // paintEvent draws the data itself
+        } else {
+            // QCPLayer::replot asks for the whole widget to be drawn.
+            const bool updatesOff = testAttribute(Qt::WA_UpdatesDisabled);
+            const int full = fullReplots_;
+            QWidget::setAttribute(Qt::WA_UpdatesDisabled, true);
+            dataLayer_->replot();
+            QWidget::setAttribute(Qt::WA_UpdatesDisabled, updatesOff);
+            if (fullReplots_ != full)
+                update();  // QCustomPlot found a reason to draw every layer after all
+            else
+                update(shownInk_ | ink);
+        }
         shownInk_ = ink;
     } else {
         replot(rpQueuedRefresh);
@@ -176,6 +201,7 @@ void GraphControl::composeStatic() {
         else
             buffer->draw(pastData ? &above : &below);
     }
+    if (overlay_) overlay_->render(&above, overlay_->pos());
     // Inside the data's area the layers above it draw little (ticks, axis lines): only
     // the tiles holding some of it are drawn over the data.
     const QRect inner = dataRect();
@@ -191,11 +217,14 @@ void GraphControl::composeStatic() {
 
 void GraphControl::paintEvent(QPaintEvent* event) {
     // The picture of QCustomPlot::paintEvent in fewer passes over the pixels: what lies
-    // below the data is one opaque copy, the data buffer is blended only where data can
-    // be, and what lies above the data only where there is some.
-    QCPAbstractPaintBuffer* data = dataBuffer();
-    if (!data || !opaqueBackground() || viewport() != rect()) {
+    // below the data is one opaque copy, the data is drawn onto it, and what lies above
+    // the data is laid on top only where there is some.
+    if (!composesPicture()) {
         QCustomPlot::paintEvent(event);
+        if (overlay_) {
+            QPainter painter(this);
+            overlay_->render(&painter, overlay_->pos());
+        }
         return;
     }
     if (staticStale_ || under_.deviceIndependentSize() != QSizeF(viewport().size()))
@@ -204,8 +233,7 @@ void GraphControl::paintEvent(QPaintEvent* event) {
     if (!painter.isActive()) return;
     for (const QRect& r : event->region()) DrawPart(&painter, under_, r);
     painter.save();
-    painter.setClipRect(dataRect(), Qt::IntersectClip);
-    data->draw(&painter);
+    LayerAccess::Draw(dataLayer_, &painter);
     painter.restore();
     for (const QRect& r : overRegion_ & event->region()) DrawPart(&painter, over_, r);
 }

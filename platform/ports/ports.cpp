@@ -41,6 +41,7 @@ struct Port {
     bool reading = false;            // a ComRd waits for bytes
     size_t wakeCount = 1;            // what the backend was last told
     bool notifyScheduled = false;
+    std::unique_ptr<QTimer> notifyTimer;  // runs the scheduled callback
     bool armed = false;  // bytes came (or the callback was installed) since it last read nothing
     unsigned long consumed = 0;  // reads and flushes, to see whether a callback read
     std::string device;          // chosen by SetComDevice
@@ -135,10 +136,18 @@ void ScheduleNotify(int port) {
     Port* p = OpenPort(port);
     if (!p || p->notifyScheduled || !WantsNotify(*p) || !QCoreApplication::instance()) return;
     p->notifyScheduled = true;
-    QTimer::singleShot(0, QCoreApplication::instance(), [port] {
-        Ports()[port].notifyScheduled = false;
-        RunNotify(port);
-    });
+    // A timer, not a posted event: the event loop runs it on its next pass without being
+    // woken (a posted event wrote and read the loop's wake-up descriptor for every frame).
+    if (!p->notifyTimer) {
+        p->notifyTimer = std::make_unique<QTimer>();
+        p->notifyTimer->setSingleShot(true);
+        p->notifyTimer->setInterval(0);
+        QObject::connect(p->notifyTimer.get(), &QTimer::timeout, [port] {
+            Ports()[port].notifyScheduled = false;
+            RunNotify(port);
+        });
+    }
+    p->notifyTimer->start();
 }
 
 void Consume(Port& p, size_t count) {

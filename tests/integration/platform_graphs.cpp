@@ -9,6 +9,8 @@
 
 #include "platform/graph.h"
 #include "platform/graphs/graph_control.h"
+#include "platform/graphs/graph_export.h"
+#include "platform/graphs/graph_legend.h"
 #include "platform/ui.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/qt_access.h"
@@ -275,6 +277,48 @@ TEST_F(GraphRedraw, DataAloneRedrawsOnlyTheDataAndShowsWhatAFullRedrawShows) {
         if (shown.isNull()) GTEST_SKIP() << "the platform's backing store is no image";
         EXPECT_TRUE(shown == c.graph->fullRedrawByQCustomPlot());
     }
+}
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// The legend and the save button lie over the graph; redrawing the data must neither
+// repaint them (a styled label and button, every frame) nor lose the legend.
+TEST_F(GraphRedraw, LegendAndSaveButtonStayOnScreenWithoutRepaints) {
+    strip.setProperty("legend", QStringLiteral("#ff0000 value;#008000 dash band"));
+    lt::platform::AddGraphLegend(&strip);
+    lt::platform::AddGraphExport(&strip);
+    strip.setScaling(VAL_LEFT_YAXIS, VAL_MANUAL, 0, 90);  // the traces reach the top edge
+    strip.replotNow();
+    QCoreApplication::processEvents();
+    const auto overlays = strip.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(overlays.size(), 2);
+    PaintCounter counter;
+    for (QWidget* overlay : overlays) overlay->installEventFilter(&counter);
+    const QWidget* legend = overlays[0]->isVisible() ? overlays[1] : overlays[0];
+    EXPECT_FALSE(legend->isVisible()) << "the graph draws it";
+    for (int from = 1; from <= 5; ++from) {
+        PlotHistory(from * 11);
+        const int full = strip.fullReplotCount();
+        strip.replotNow();
+        ASSERT_EQ(strip.fullReplotCount(), full) << "a redraw of the data alone";
+        const QImage shown = OnScreen(&strip);
+        if (shown.isNull()) GTEST_SKIP() << "the platform's backing store is no image";
+        // The legend's outline, drawn opaque, along its top edge.
+        const QRect box = legend->geometry();
+        for (int x = box.left() + 2; x < box.right() - 2; x += 7)
+            ASSERT_EQ(shown.pixelColor(x, box.top()), QColor(0xb0, 0xb0, 0xb0)) << x;
+    }
+    EXPECT_EQ(counter.paints, 0);
 }
 
 TEST_F(PlatformGraphs, GraphsOnAnyOtherControlAreRefused) {
