@@ -128,7 +128,10 @@ void Delay(double seconds) {
 }
 
 void WaitForEvent(double maxSeconds) {
-    lt::platform::WaitStep(maxSeconds);
+    // A caller whose time-out falls due now still gets a step: its own test of the clock
+    // may see the deadline a rounding error later than this difference does.
+    constexpr double kLeastWait = 0.001;
+    lt::platform::WaitStep(std::max(maxSeconds, kLeastWait));
 }
 
 int ProcessSystemEvents() {

@@ -12,8 +12,8 @@ void Delay(double seconds);
 // event when none is pending, so that polling loops do not spin a core.
 int ProcessSystemEvents();
 // Runs pending events and returns; with none pending, waits for the next event, but not
-// longer than `maxSeconds`. For loops that wait for something an event brings (a reply, a
-// click) and look at the clock only for their time-out.
+// longer than `maxSeconds` (a millisecond at least). For loops that wait for something an
+// event brings (a reply, a click) and look at the clock only for their time-out.
 void WaitForEvent(double maxSeconds);
 
 // "MM-DD-YYYY" and "HH:MM:SS" of the local time.
