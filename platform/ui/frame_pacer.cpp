@@ -13,9 +13,10 @@ namespace {
 // Without a port write a held-back draw runs this long after its interval is over; a
 // measuring loop writes more often than that, so its draws follow its writes.
 constexpr int kLatestDelayMs = kFrameIntervalMs / 2;
-// After a port write a held-back draw runs this much later (a fraction of the shortest
-// exchange, 36 bytes each way at 115200 baud: 6 ms).
-constexpr int kAfterWriteMs = 1;
+// After a port write a held-back draw runs on the event loop's next pass: the write has
+// handed the request to the system, and a timer of its own would cost the program a
+// sleep and a wake-up every frame.
+constexpr int kAfterWriteMs = 0;
 
 std::vector<FramePacer*>& Waiting() {
     static std::vector<FramePacer*> waiting;
@@ -83,9 +84,7 @@ void FramePacer::PortWritten() {
             continue;
         }
         it = waiting.erase(it);
-        // A moment later, so that the operating system has passed the written bytes on
-        // before the drawing takes the processor, and what the writer shows next is part
-        // of this frame.
+        // Not at once: what the writer shows next is part of this frame.
         pacer->latest_.start(kAfterWriteMs);
     }
 }

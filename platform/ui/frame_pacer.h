@@ -11,10 +11,10 @@ namespace lt::platform {
 constexpr int kFrameIntervalMs = 16;
 
 // One thing drawn at most once per frame interval (a window, a graph). A draw asked for
-// sooner is held back; once the interval is over it runs a millisecond after the
-// program's next port write (a request is then on its way and its answer a line time
-// off, so drawing does not hold up the reply), or half an interval later at the latest
-// when no write comes.
+// sooner is held back; once the interval is over it runs on the event loop's next pass
+// after the program's next port write (a request is then on its way and its answer a
+// line time off, so drawing does not hold up the reply), or half an interval later at
+// the latest when no write comes.
 class FramePacer {
   public:
     explicit FramePacer(std::function<void()> draw);
