@@ -24,8 +24,10 @@ NumericDisplay::NumericDisplay(QWidget* parent) : QFrame(parent) {
     setForegroundRole(QPalette::Text);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
-    shown_.setTextFormat(Qt::PlainText);
-    shown_.setPerformanceHint(QStaticText::AggressiveCaching);
+    for (QStaticText* text : {&shown_, &markShown_}) {
+        text->setTextFormat(Qt::PlainText);
+        text->setPerformanceHint(QStaticText::AggressiveCaching);
+    }
 }
 
 void NumericDisplay::store(double value) {
@@ -71,6 +73,7 @@ void NumericDisplay::setAlignment(Qt::Alignment alignment) {
 void NumericDisplay::setMark(const QString& mark) {
     if (mark == mark_) return;
     mark_ = mark;
+    markStale_ = true;
     update();
 }
 
@@ -89,6 +92,7 @@ QSize NumericDisplay::sizeHint() const {
 void NumericDisplay::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LocaleChange) {
         textStale_ = true;
+        markStale_ = true;
         update();
     }
     QFrame::changeEvent(event);
@@ -116,10 +120,16 @@ void NumericDisplay::paintEvent(QPaintEvent*) {
     if (alignment_ & Qt::AlignBottom) y = area.bottom() + 1 - size.height();
     painter.drawStaticText(QPointF(x, y), shown_);
     if (!mark_.isEmpty()) {
-        QFont small = font();
-        small.setPointSizeF(std::max(7.0, font().pointSizeF() * kMarkScale));
-        small.setBold(true);
-        painter.setFont(small);
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, mark_);
+        if (markStale_) {
+            markFont_ = font();
+            markFont_.setPointSizeF(std::max(7.0, font().pointSizeF() * kMarkScale));
+            markFont_.setBold(true);
+            markShown_.setText(mark_);
+            markShown_.prepare(QTransform(), markFont_);
+            markStale_ = false;
+        }
+        painter.setFont(markFont_);
+        const double markY = area.top() + (area.height() - markShown_.size().height()) / 2;
+        painter.drawStaticText(QPointF(area.left(), markY), markShown_);
     }
 }

@@ -53,4 +53,8 @@ class NumericDisplay : public QFrame {
     QString mark_;
     QStaticText shown_;
     bool textStale_ = true;
+    // The mark, laid out once for as long as it and the font stay the same.
+    QFont markFont_;
+    QStaticText markShown_;
+    bool markStale_ = true;
 };
