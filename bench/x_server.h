@@ -1,7 +1,10 @@
 // An X server for the benchmarks that measure the real window: the one in DISPLAY, or a
-// virtual one (Xvfb) started for the run when there is none.
+// virtual one (Xvfb) started for the run when there is none, with a session bus as every
+// desktop has. Without a bus, Qt's accessibility looks for one by forking dbus-launch while
+// the window is being built, which a user's desktop never makes it do.
 #pragma once
 
+#include <unistd.h>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -27,6 +30,7 @@ class XServer {
             setenv("DISPLAY", (":" + xvfb_->firstLine()).c_str(), 1);
         }
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        StartSessionBus();
         ready_ = true;
     }
 
@@ -37,7 +41,18 @@ class XServer {
     }
 
   private:
+    void StartSessionBus() {
+        const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        if ((bus && *bus) || access(kBusDaemon, X_OK) != 0) return;
+        bus_ = std::make_unique<lt::testing::ToolProcess>(
+            kBusDaemon, std::vector<std::string>{"--session", "--nofork", "--print-address=1"});
+        if (!bus_->firstLine().empty())
+            setenv("DBUS_SESSION_BUS_ADDRESS", bus_->firstLine().c_str(), 1);
+    }
+
+    static constexpr const char* kBusDaemon = "/usr/bin/dbus-daemon";
     std::unique_ptr<lt::testing::ToolProcess> xvfb_;
+    std::unique_ptr<lt::testing::ToolProcess> bus_;
     bool ready_ = false;
 };
 

@@ -41,6 +41,8 @@ void WarmUp() {
     auto* begin = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(block) & pageMask);
     auto* end = static_cast<char*>(sbrk(0));
     std::free(block);
+    // In pages of two megabytes where the kernel has them: a few hundred faults fewer.
+    if (end > begin) madvise(begin, end - begin, MADV_HUGEPAGE);
     // Populating keeps what the pages hold: blocks in use meanwhile are safe.
     if (end > begin) std::thread(Populate, begin, end).detach();
 }
