@@ -1,5 +1,6 @@
 // Controls created at run time: pictures and text messages; images from files.
 #include <QFileInfo>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 
@@ -25,6 +26,15 @@ int NewLabel(int panel, int top, int left, const QString& text, bool fitText) {
     return id;
 }
 
+// The image of `file`, read as its name's suffix says. Only when that fails are the image
+// format plugins asked: loading them to find the reader was most of the logo's cost at start.
+QPixmap ReadImage(const QString& file) {
+    QImageReader reader(file, QFileInfo(file).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    return image.isNull() ? QPixmap(file) : QPixmap::fromImage(image);
+}
+
 }  // namespace
 
 int NewPictureCtrl(int panel, int top, int left) {
@@ -46,7 +56,7 @@ int DisplayImageFile(int panel, int control, const std::string& path) {
             GetProjectDir(&dir);
             file = MakePathname(dir, path);
         }
-        const QPixmap pixmap(QString::fromStdString(file));
+        const QPixmap pixmap = ReadImage(QString::fromStdString(file));
         if (pixmap.isNull()) return UIE_FILE_ERROR;
         label->setPixmap(pixmap);
         label->adjustSize();

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -391,6 +392,31 @@ TEST_F(PanelsLoad, TextMessagesMadeAtRunTimeFitTheirText) {
     EXPECT_EQ(label->font().pixelSize(), 18);
     EXPECT_GE(label->width(), metrics.horizontalAdvance("T-VEK-LT-Zazir"));
     EXPECT_GE(label->height(), metrics.height());
+}
+
+// Pictures are read as their file's suffix says, and still shown when the suffix lies.
+TEST_F(PanelsLoad, PicturesShowImagesWhateverTheirSuffixSays) {
+    const int main = Handle(MAIN);
+    QTemporaryDir dir;
+    QImage image(12, 7, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const std::string bmp = dir.filePath("logo.bmp").toStdString();
+    const std::string mislabelled = dir.filePath("png_inside.bmp").toStdString();
+    ASSERT_TRUE(image.save(QString::fromStdString(bmp), "BMP"));
+    ASSERT_TRUE(image.save(QString::fromStdString(mislabelled), "PNG"));
+    for (const std::string& file : {bmp, mislabelled}) {
+        SCOPED_TRACE(file);
+        const int id = NewPictureCtrl(main, 10, 10);
+        ASSERT_EQ(DisplayImageFile(main, id, file), 0);
+        auto* label = qobject_cast<QLabel*>(CtrlWidget(main, id));
+        ASSERT_NE(label, nullptr);
+        const QImage shown = label->pixmap().toImage();
+        EXPECT_EQ(shown.size(), QSize(12, 7));
+        EXPECT_EQ(shown.pixelColor(5, 3), QColor(Qt::red));
+    }
+    const int id = NewPictureCtrl(main, 10, 10);
+    EXPECT_EQ(DisplayImageFile(main, id, dir.filePath("missing.bmp").toStdString()),
+              UIE_FILE_ERROR);
 }
 
 TEST_F(PanelsLoad, ChildPanelsShareOneSizeAndFitTheMainPanel) {
