@@ -1,4 +1,5 @@
 // Controls created at run time: pictures and text messages; images from files.
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
@@ -29,7 +30,9 @@ int NewLabel(int panel, int top, int left, const QString& text, bool fitText) {
 // The image of `file`, read as its name's suffix says. Only when that fails are the image
 // format plugins asked: loading them to find the reader was most of the logo's cost at start.
 QPixmap ReadImage(const QString& file) {
-    QImageReader reader(file, QFileInfo(file).suffix().toLatin1());
+    QFile device(file);
+    if (!device.open(QIODevice::ReadOnly)) return {};
+    QImageReader reader(&device, QFileInfo(file).suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
     const QImage image = reader.read();
     return image.isNull() ? QPixmap(file) : QPixmap::fromImage(image);

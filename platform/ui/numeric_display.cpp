@@ -91,6 +91,7 @@ QSize NumericDisplay::sizeHint() const {
 
 void NumericDisplay::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LocaleChange) {
+        glyphsStale_ = glyphsStale_ || event->type() == QEvent::FontChange;
         textStale_ = true;
         markStale_ = true;
         update();
@@ -98,27 +99,44 @@ void NumericDisplay::changeEvent(QEvent* event) {
     QFrame::changeEvent(event);
 }
 
-void NumericDisplay::paintEvent(QPaintEvent*) {
-    if (textStale_) {
-        shown_.setText(text());
-        shown_.prepare(QTransform(), font());
-        textStale_ = false;
+void NumericDisplay::layOutText() {
+    if (glyphsStale_) {
+        glyphs_.setFont(font());
+        const QFontMetricsF metrics(font());
+        ascent_ = metrics.ascent();
+        lineHeight_ = metrics.height();
+        glyphsStale_ = false;
     }
+    const QString shownText = text();
+    runShown_ = glyphs_.layOut(shownText, &run_, &runWidth_);
+    if (!runShown_) {
+        shown_.setText(shownText);
+        shown_.prepare(QTransform(), font());
+    }
+    textStale_ = false;
+}
+
+void NumericDisplay::paintEvent(QPaintEvent*) {
+    if (textStale_) layOutText();
     QPainter painter(this);
-    painter.fillRect(rect(), palette().color(backgroundRole()));
-    painter.setPen(palette().color(QPalette::Mid));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // The outline as a fill below the field's own: two fills cost less than one stroke.
+    painter.fillRect(rect(), palette().color(QPalette::Mid));
+    painter.fillRect(rect().adjusted(kBorder, kBorder, -kBorder, -kBorder),
+                     palette().color(backgroundRole()));
     painter.setFont(font());
     painter.setPen(palette().color(foregroundRole()));
     const QRect area = contentsRect().adjusted(kTextMargin, 0, -kTextMargin, 0);
-    const QSizeF size = shown_.size();
+    const QSizeF size = runShown_ ? QSizeF(runWidth_, lineHeight_) : shown_.size();
     double x = area.left();
     if (alignment_ & Qt::AlignRight) x = area.right() + 1 - size.width();
     if (alignment_ & Qt::AlignHCenter) x = area.left() + (area.width() - size.width()) / 2;
     double y = area.top() + (area.height() - size.height()) / 2;
     if (alignment_ & Qt::AlignTop) y = area.top();
     if (alignment_ & Qt::AlignBottom) y = area.bottom() + 1 - size.height();
-    painter.drawStaticText(QPointF(x, y), shown_);
+    if (runShown_)
+        painter.drawGlyphRun(QPointF(x, y + ascent_), run_);
+    else
+        painter.drawStaticText(QPointF(x, y), shown_);
     if (!mark_.isEmpty()) {
         if (markStale_) {
             markFont_ = font();

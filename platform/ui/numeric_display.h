@@ -7,6 +7,8 @@
 #include <QStaticText>
 #include <limits>
 
+#include "platform/ui/number_glyphs.h"
+
 class NumericDisplay : public QFrame {
     Q_OBJECT
     Q_PROPERTY(double value READ value WRITE setValue)
@@ -43,6 +45,7 @@ class NumericDisplay : public QFrame {
 
   private:
     void store(double value);
+    void layOutText();
 
     double value_ = 0.0;
     int decimals_ = 2;
@@ -51,6 +54,14 @@ class NumericDisplay : public QFrame {
     double maximum_ = std::numeric_limits<double>::max();
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
     QString mark_;
+    // The number as a glyph run, or laid out as text when its font lacks a glyph for it.
+    NumberGlyphs glyphs_;
+    bool glyphsStale_ = true;
+    qreal ascent_ = 0;
+    qreal lineHeight_ = 0;
+    QGlyphRun run_;
+    qreal runWidth_ = 0;
+    bool runShown_ = false;
     QStaticText shown_;
     bool textStale_ = true;
     // The mark, laid out once for as long as it and the font stay the same.

@@ -5,11 +5,13 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryFile>
 #include <QTest>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "platform/graph.h"
 #include "platform/graphs/graph_control.h"
 #include "platform/ui.h"
+#include "platform/ui/number_glyphs.h"
 #include "platform/ui/numeric_display.h"
 #include "platform/ui/qt_access.h"
 #include "tests/support/platform_panel_fixture.h"
@@ -247,6 +250,75 @@ TEST_F(PlatformControls, NumberIndicatorsRoundToTheirPrecisionAndHoldTheirRange)
     SetCtrlVal(panel, IND, 7.25);
     SetCtrlAttribute(panel, IND, ATTR_PRECISION, 0);
     EXPECT_EQ(static_cast<NumericDisplay*>(W(IND))->text().toStdString(), "7");
+}
+
+// Where the ink of `image` differs from its top left pixel (the field's background).
+QRect InkBox(const QImage& image, const QRect& inside) {
+    const QRgb background = image.pixel(inside.topLeft());
+    QRect box;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (image.pixel(x, y) != background) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Indicators draw their number from glyphs looked up once per font, not through text
+// layout: the number must still land where laid-out text would.
+TEST_F(PlatformControls, NumberIndicatorsDrawTheirNumberWhereTextWouldBe) {
+    struct Case {
+        double value;
+        int decimals;
+        Qt::Alignment alignment;
+    };
+    const Case cases[] = {
+        {1683, 0, Qt::AlignRight | Qt::AlignVCenter},
+        {-78.217, 3, Qt::AlignRight | Qt::AlignVCenter},
+        {0.49, 2, Qt::AlignLeft | Qt::AlignVCenter},
+        {1175, 0, Qt::AlignHCenter | Qt::AlignVCenter},
+    };
+    QFont font;
+    font.setPointSize(20);
+    font.setBold(true);
+    for (const Case& c : cases) {
+        NumericDisplay field;
+        field.setFont(font);
+        field.setDecimals(c.decimals);
+        field.setAlignment(c.alignment);
+        field.setValue(c.value);
+        field.resize(220, 44);
+        SCOPED_TRACE(field.text().toStdString());
+        const QImage drawn = field.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+        QImage expected(drawn.size(), QImage::Format_RGB32);
+        expected.fill(field.palette().color(QPalette::Base));
+        QPainter painter(&expected);
+        painter.setFont(font);
+        painter.setPen(field.palette().color(QPalette::Text));
+        painter.drawText(QRect(5, 1, 210, 42), static_cast<int>(c.alignment), field.text());
+        painter.end();
+
+        const QRect inner(2, 2, 216, 40);
+        const QRect box = InkBox(drawn, inner), want = InkBox(expected, inner);
+        ASSERT_FALSE(box.isEmpty());
+        EXPECT_LE(std::abs(box.left() - want.left()), 1);
+        EXPECT_LE(std::abs(box.right() - want.right()), 1);
+        EXPECT_LE(std::abs(box.top() - want.top()), 1);
+        EXPECT_LE(std::abs(box.bottom() - want.bottom()), 1);
+    }
+}
+
+TEST_F(PlatformControls, NumberGlyphsLeaveCharactersWithoutAGlyphToTextLayout) {
+    NumberGlyphs glyphs;
+    glyphs.setFont(QFont());
+    QGlyphRun run;
+    qreal width = 0;
+    ASSERT_TRUE(glyphs.layOut(QStringLiteral("-12.50"), &run, &width));
+    EXPECT_EQ(run.glyphIndexes().size(), 6);
+    EXPECT_NEAR(width, QFontMetricsF(QFont()).horizontalAdvance(QStringLiteral("-12.50")), 1.0);
+    // A character outside the basic plane, and one no font draws, are laid out as text.
+    EXPECT_FALSE(glyphs.layOut(QString::fromUtf8("1\xF0\x9F\x98\x80"), &run, &width));
+    EXPECT_FALSE(glyphs.layOut(QString(QChar(0xE000)), &run, &width));
+    EXPECT_TRUE(glyphs.layOut(QStringLiteral("7"), &run, &width));
 }
 
 TEST_F(PlatformControls, AttributesRoundTrip) {
