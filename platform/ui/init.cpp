@@ -4,6 +4,7 @@
 
 #include "platform/runtime.h"
 #include "platform/ui/callbacks.h"
+#include "platform/ui/frame_cache_style.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -106,6 +107,7 @@ int InitCVIRTE(int argc, char** argv) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
     // The logic decides when the program ends (QuitUserInterface), not the last window.
     QApplication::setQuitOnLastWindowClosed(false);
+    lt::platform::UseFrameCacheStyle();
     SetResourceDir(QCoreApplication::applicationDirPath().toStdString());
     return InstallSignalHandling() ? 1 : 0;
 }
