@@ -5,7 +5,8 @@
 // recording, the rows written, their share, whether every row is a real frame, and the
 // program's CPU share.
 //
-//   bench_recorder_capture [SECONDS]      (default 10 s a recording; 60 for the full run)
+//   bench_recorder_capture [SECONDS [BAUD [RATE]]]   (default 10 s a recording, 60 for the
+//                                                    full run; every baud rate and rate)
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -99,13 +100,17 @@ int main(int argc, char** argv) {
     if (!bench::InitRuntime(argc, argv)) return 1;
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     if (seconds <= 0) {
-        std::fprintf(stderr, "usage: bench_recorder_capture [SECONDS]\n");
+        std::fprintf(stderr, "usage: bench_recorder_capture [SECONDS [BAUD [RATE]]]\n");
         return 2;
     }
     bench::StartResults(kResults, "Recorder capture, RS-232 mode 1, " +
                                       std::to_string(static_cast<int>(seconds)) +
                                       " s a recording (target: 100% rows, all real, CPU < 5%)");
+    const long onlyBaud = argc > 2 ? std::atol(argv[2]) : 0;
+    const int onlyRate = argc > 3 ? std::atoi(argv[3]) : 0;
     for (const long baud : {19200L, 115200L})
-        for (const int rate : {20, 50}) Record(baud, rate, seconds);
+        for (const int rate : {20, 50})
+            if ((!onlyBaud || baud == onlyBaud) && (!onlyRate || rate == onlyRate))
+                Record(baud, rate, seconds);
     return 0;
 }

@@ -18,6 +18,10 @@
 #ifdef _WIN32
 #include <windows.h>
 #undef DeleteFile
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -124,6 +128,31 @@ int WriteFileAtomically(const std::string& path, std::string_view bytes) {
     return file.commit() ? 0 : -3;
 }
 
+#ifndef _WIN32
+// Open, write, close: a QFile asks for the file's status three times more, for every row of
+// a recording. A piece of `bytes` that did get written is cut off again.
+int AppendToFile(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<size_t>(n);
+    }
+    bool whole = written == bytes.size();
+    struct stat status {};
+    if (!whole && written > 0 && ::fstat(fd, &status) == 0) {
+        // Should the cut fail as well, the caller still learns that the row is not whole.
+        [[maybe_unused]] const int cut =
+            ::ftruncate(fd, status.st_size - static_cast<off_t>(written));
+    }
+    // A file system that writes on close (a network share) reports its failure here.
+    if (::close(fd) != 0) whole = false;
+    return whole ? 0 : -2;
+}
+#else
 int AppendToFile(const std::string& path, std::string_view bytes) {
     QFile file(Q(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) return -1;
@@ -135,6 +164,7 @@ int AppendToFile(const std::string& path, std::string_view bytes) {
     file.resize(before);
     return -2;
 }
+#endif
 
 int FileToArray(const std::string& path, std::vector<double>* values, int maxCount) {
     std::string text;
