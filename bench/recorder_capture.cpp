@@ -22,11 +22,18 @@ namespace {
 
 constexpr const char* kResults = "bench_recorder_capture.txt";
 
-long ReadCount(const std::string& path) {
+// The emulator's count of the frames it sent on its own: those that reached the program
+// whole, and those whose first byte did.
+struct Sent {
+    long whole = 0;
+    long begun = 0;
+};
+
+Sent ReadSent(const std::string& path) {
     std::ifstream in(path);
-    long count = 0;
-    in >> count;
-    return count;
+    Sent sent;
+    in >> sent.whole >> sent.begun;
+    return sent;
 }
 
 struct Rows {
@@ -64,30 +71,49 @@ void Record(long baud, int rate, double seconds) {
     std::filesystem::remove(recordFilePath);
     SetCtrlVal(panelRecorder, RECORDER_DROPrs232mode, 1);
 
-    long sentAtStart = 0;
+    // The frames due a row: those that began after the recording started (the start
+    // empties the input queue, a frame then under way is cut) and ended before it stopped.
+    long begunAtStart = 0;
     double cpuAtStart = 0, startTime = 0;
+    bench::Waits waitsAtStart;
     // The first look of the loop is a pass through the event pump away.
     QTimer::singleShot(0, [&] {
-        sentAtStart = ReadCount(stats);
+        begunAtStart = ReadSent(stats).begun;
         cpuAtStart = bench::CpuSeconds();
+        waitsAtStart = bench::WaitsSoFar();
         startTime = Timer();
     });
     long sent = 0;
     double cpu = 0, wall = 0;
-    QTimer::singleShot(static_cast<int>(seconds * 1000), [&] {
-        sent = ReadCount(stats) - sentAtStart;
+    long waits = 0;
+    // Once the time is up, the recording stops right after its next row: the frame that
+    // row came from is in, the next one still under way (a frame that had just arrived
+    // would otherwise wait for the recorder's next look and count as missed).
+    QTimer stopAfterRow;
+    double rowsAtEnd = -1;
+    int ticks = 0;
+    constexpr int kMaxTicks = 2000;  // a sensor that went quiet: stop after 2 s anyway
+    QObject::connect(&stopAfterRow, &QTimer::timeout, [&] {
+        double rowsNow = 0;
+        GetCtrlVal(panelRecorder, RECORDER_SamplesTakenIndicator, &rowsNow);
+        if (rowsAtEnd < 0) rowsAtEnd = rowsNow;
+        if (rowsNow == rowsAtEnd && ++ticks < kMaxTicks) return;
+        stopAfterRow.stop();
+        sent = ReadSent(stats).whole - begunAtStart;
         cpu = bench::CpuSeconds() - cpuAtStart;
         wall = Timer() - startTime;
+        waits = bench::WaitsSoFar().switches - waitsAtStart.switches;
         CC_PICBTNStopRecord(panelRecorder, RECORDER_PICBTNStopRecord, EVENT_COMMIT);
     });
+    QTimer::singleShot(static_cast<int>(seconds * 1000), [&] { stopAfterRow.start(1); });
     CC_CBTNStartRecord(panelRecorder, RECORDER_CBTNStartRecord, EVENT_COMMIT);
     const Rows rows = ReadRows(recordFilePath);
     char line[200];
     std::snprintf(line, sizeof line,
                   "%6ld baud %2d Hz: %5ld frames sent, %5ld rows (%5.1f%%), %5ld real, "
-                  "CPU %4.1f%% of a core\n",
+                  "CPU %4.1f%% of a core, %4.1f waits a frame\n",
                   baud, rate, sent, rows.count, sent ? 100.0 * rows.count / sent : 0.0, rows.real,
-                  wall > 0 ? 100.0 * cpu / wall : 0.0);
+                  wall > 0 ? 100.0 * cpu / wall : 0.0, sent ? double(waits) / sent : 0.0);
     bench::Report(kResults, line);
     CloseCom(connection.comPort);
     std::filesystem::remove(recordFilePath);

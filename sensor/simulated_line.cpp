@@ -31,9 +31,13 @@ struct SimulatedLine::Impl {
         if (streaming) nextOwn = ownPeriod();
     }
 
+    // An unasked frame's first and last byte carry a mark, so that what has reached the
+    // PC of such frames can be counted.
+    enum Edge : uint8_t { kNoEdge = 0, kOwnFirst = 1, kOwnLast = 2 };
     struct Arrival {
         double time;
         uint8_t byte;
+        uint8_t edges = kNoEdge;
     };
 
     SensorModel model;
@@ -50,6 +54,8 @@ struct SimulatedLine::Impl {
     bool streaming = false;    // sends recorder frames on its own
     double nextOwn = 0.0;
     long ownSent = 0;
+    long ownBegun = 0;      // unasked frames whose first byte has reached the PC
+    long ownDelivered = 0;  // ... and whose last byte has
 
     long sensorBaudAt(double t) {
         if (pendingBaud != 0 && t >= pendingAt) {
@@ -67,13 +73,18 @@ struct SimulatedLine::Impl {
 
     // Puts bytes the sensor sends from `ready` on onto the line; returns when the last
     // one has left the sensor.
-    double send(const std::vector<uint8_t>& bytes, double ready) {
+    double send(const std::vector<uint8_t>& bytes, double ready, bool own = false) {
         const double start = std::max(ready, downFreeAt);
         const long tx = sensorBaudAt(start);
+        const size_t first = down.size();
         for (const ReceivedByte& b : Receive(bytes.data(), bytes.size(), tx, pcBaud)) {
             double t = start + b.offset;
             if (!down.empty()) t = std::max(t, down.back().time);
             down.push_back({t, b.value});
+        }
+        if (own && down.size() > first) {
+            down[first].edges |= kOwnFirst;
+            down.back().edges |= kOwnLast;
         }
         downFreeAt = start + bytes.size() * ByteTime(tx);
         return downFreeAt;
@@ -88,7 +99,7 @@ struct SimulatedLine::Impl {
         std::vector<uint8_t> frame = model.unsolicitedFrame(nextOwn);
         if (!muted()) {
             frame.insert(frame.end(), std::max(faults.extraBytes, 0), kExtraByte);
-            send(frame, nextOwn + faults.lateBy);
+            send(frame, nextOwn + faults.lateBy, true);
             ++ownSent;
         }
         nextOwn = std::max(nextOwn + ownPeriod(), downFreeAt);
@@ -199,7 +210,10 @@ std::vector<uint8_t> SimulatedLine::pcRead(double now) {
     d.sensorBaudAt(now);
     std::vector<uint8_t> out;
     while (!d.down.empty() && d.down.front().time <= now) {
-        out.push_back(d.down.front().byte);
+        const Impl::Arrival& arrival = d.down.front();
+        out.push_back(arrival.byte);
+        if (arrival.edges & Impl::kOwnFirst) ++d.ownBegun;
+        if (arrival.edges & Impl::kOwnLast) ++d.ownDelivered;
         d.down.pop_front();
     }
     return out;
@@ -231,6 +245,14 @@ double SimulatedLine::burstEnd(double now) {
 
 long SimulatedLine::unaskedFrames() const {
     return impl_->ownSent;
+}
+
+long SimulatedLine::unaskedFramesBegun() const {
+    return impl_->ownBegun;
+}
+
+long SimulatedLine::unaskedFramesDelivered() const {
+    return impl_->ownDelivered;
 }
 
 void SimulatedLine::flush() {

@@ -11,7 +11,8 @@
 // --stream-rate HZ of them a second. --link PATH keeps a symbolic link PATH to the pty:
 // SIGUSR1 drops the pty and the link (an unplugged adapter), SIGUSR2 makes a new pty
 // and points the link at it (plugged in again).
-// --stats FILE holds the number of recorder frames sent on their own so far.
+// --stats FILE holds two numbers of the recorder frames sent on their own: those that have
+// reached the PC whole, and those whose first byte has.
 // --still keeps the object in place: every measurement is the same.
 // The first line on stdout names the endpoint ("PTY /dev/pts/5" or "TCP 127.0.0.1:PORT";
 // with --link, "PTY PATH").
@@ -386,10 +387,10 @@ class Emulator {
     }
 
     void writeStats() {
-        const long sent = line_.unaskedFrames();
-        if (stats_ < 0 || sent == statsShown_) return;
-        statsShown_ = sent;
-        const std::string text = std::to_string(sent) + "\n";
+        const std::string text = std::to_string(line_.unaskedFramesDelivered()) + " " +
+                                 std::to_string(line_.unaskedFramesBegun()) + "\n";
+        if (stats_ < 0 || text == statsShown_) return;
+        statsShown_ = text;
         [[maybe_unused]] ssize_t n = pwrite(stats_, text.data(), text.size(), 0);
     }
 
@@ -438,7 +439,7 @@ class Emulator {
     int master_ = -1;
     int slave_ = -1;
     int stats_ = -1;
-    long statsShown_ = -1;
+    std::string statsShown_;
     int listener_ = -1;
     int client_ = -1;
 };
