@@ -1,8 +1,11 @@
 // Ports on serial devices (QSerialPort).
+#include <QPointer>
 #include <QSerialPort>
 #include <QSerialPortInfo>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/ports/ports.h"
@@ -99,6 +102,11 @@ class SerialBackend : public PortBackend {
   public:
     SerialBackend(int port, QSerialPort* serial, std::string path)
         : serial_(serial), path_(std::move(path)) {
+#ifndef _WIN32
+        resume_.setSingleShot(true);
+        resume_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&resume_, &QTimer::timeout, serial_, [this] { resumeWatching(); });
+#endif
         QObject::connect(serial_, &QSerialPort::readyRead, serial_, [this, port] { take(port); });
         QObject::connect(serial_, &QSerialPort::errorOccurred, serial_,
                          [this, port](QSerialPort::SerialPortError error) {
@@ -122,29 +130,70 @@ class SerialBackend : public PortBackend {
         return static_cast<int>(n);
     }
 
-    void readPending() override { serial_->readAll(); }
-    void discardInput() override { serial_->clear(QSerialPort::Input); }
-    void flushOutput() override { serial_->clear(QSerialPort::Output); }
+    void readPending() override {
+        serial_->readAll();
+    }
+    void discardInput() override {
+        serial_->clear(QSerialPort::Input);
+    }
+    void flushOutput() override {
+        serial_->clear(QSerialPort::Output);
+    }
     void setHandshake(bool on) override {
         serial_->setFlowControl(on ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
     }
-    // The terminal's minimum read count: poll() reports input only once that many bytes
-    // are there. Reads stay non-blocking and take whatever is there.
-    void setWakeCount(size_t bytes) override {
+    // Until something awaited comes, the first byte wakes the program. Once some of it is
+    // under way, the port is not watched for as long as the rest takes on the line: the
+    // terminal would wake the program at every piece of it (a UART hands on eight bytes
+    // at a time) only to find too few. Then poll() reports input once the terminal's
+    // minimum read count is there. Reads stay non-blocking and take whatever is there.
+    void setWakeCount(size_t bytes, bool underWay) override {
 #ifndef _WIN32
         termios settings{};
         const int fd = static_cast<int>(serial_->handle());
         if (fd < 0 || ::tcgetattr(fd, &settings) != 0) return;
         if (!openMinimum_) openMinimum_ = settings.c_cc[VMIN];
         settings.c_cc[VMIN] =
-            bytes <= 1 ? *openMinimum_ : static_cast<cc_t>(std::min<size_t>(bytes, kMaxMinimum));
+            underWay ? static_cast<cc_t>(std::min<size_t>(bytes, kMaxMinimum)) : *openMinimum_;
         ::tcsetattr(fd, TCSANOW, &settings);
+        if (underWay)
+            pauseWatching(bytes);
+        else
+            resumeWatching();
 #else
         (void)bytes;
+        (void)underWay;
 #endif
     }
 
   private:
+#ifndef _WIN32
+    QSocketNotifier* readNotifier() {
+        if (!readNotifier_) {
+            for (QSocketNotifier* n : serial_->findChildren<QSocketNotifier*>())
+                if (n->type() == QSocketNotifier::Read) readNotifier_ = n;
+        }
+        return readNotifier_;
+    }
+
+    void pauseWatching(size_t bytes) {
+        QSocketNotifier* notifier = readNotifier();
+        const int baud = serial_->baudRate();
+        if (!notifier || baud <= 0) return;
+        const int bitsPerByte = 1 + serial_->dataBits() +
+                                (serial_->parity() == QSerialPort::NoParity ? 0 : 1) +
+                                (serial_->stopBits() == QSerialPort::OneStop ? 1 : 2);
+        const double ms = 1000.0 * static_cast<double>(bytes) * bitsPerByte / baud;
+        notifier->setEnabled(false);
+        resume_.start(static_cast<int>(std::ceil(ms)) + kResumeMarginMs);
+    }
+
+    void resumeWatching() {
+        resume_.stop();
+        if (QSocketNotifier* notifier = readNotifier()) notifier->setEnabled(true);
+    }
+#endif
+
     void take(int port) {
         const QByteArray bytes = serial_->readAll();
         if (!bytes.isEmpty()) emptyReads_ = 0;
@@ -169,7 +218,10 @@ class SerialBackend : public PortBackend {
     static constexpr int kMaxEmptyReads = 1000;
 #ifndef _WIN32
     static constexpr size_t kMaxMinimum = 255;  // VMIN is one byte
-    std::optional<cc_t> openMinimum_;           // as Qt set it up
+    static constexpr int kResumeMarginMs = 1;
+    std::optional<cc_t> openMinimum_;  // as Qt set it up
+    QPointer<QSocketNotifier> readNotifier_;
+    QTimer resume_;  // watches the port again once the awaited bytes can be there
 #endif
 
     QSerialPort* serial_;

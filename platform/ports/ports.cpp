@@ -40,6 +40,7 @@ struct Port {
     bool wakeAtNotifyCount = false;  // SetComWakeAtNotifyCount
     bool reading = false;            // a ComRd waits for bytes
     size_t wakeCount = 1;            // what the backend was last told
+    bool wakeUnderWay = false;
     bool notifyScheduled = false;
     std::unique_ptr<QTimer> notifyTimer;  // runs the scheduled callback
     bool armed = false;  // bytes came (or the callback was installed) since it last read nothing
@@ -102,9 +103,11 @@ void UpdateWakeCount(Port& p) {
         else if (p.armed)
             return;  // the callback runs next and takes its frame: the count stays as it is
     }
-    if (bytes == p.wakeCount || !p.backend) return;
+    const bool underWay = bytes > 1 && !p.queue.empty();
+    if ((bytes == p.wakeCount && underWay == p.wakeUnderWay) || !p.backend) return;
     p.wakeCount = bytes;
-    p.backend->setWakeCount(bytes);
+    p.wakeUnderWay = underWay;
+    p.backend->setWakeCount(bytes, underWay);
 }
 
 bool WantsNotify(const Port& p) {
@@ -252,6 +255,7 @@ int OpenComConfig(int port, const std::string& deviceName, long baudRate, int pa
     p.wakeAtNotifyCount = false;
     p.reading = false;
     p.wakeCount = 1;
+    p.wakeUnderWay = false;
     p.errorDetail.clear();
     return 0;
 }

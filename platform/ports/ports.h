@@ -23,7 +23,8 @@ class PortBackend {
     virtual void setHandshake(bool /*on*/) {}
     // Nothing can be done with fewer than `bytes` more bytes: a device that can may hold
     // back its wake-up until they are there (1: at every byte, as after opening).
-    virtual void setWakeCount(size_t /*bytes*/) {}
+    // `underWay`: some of what is awaited has come already (the rest follows at line speed).
+    virtual void setWakeCount(size_t /*bytes*/, bool /*underWay*/) {}
 };
 
 struct LineSettings {

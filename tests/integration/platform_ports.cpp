@@ -247,6 +247,8 @@ TEST_F(PlatformPorts, SerialDeviceCarriesBytesBothWaysAndItsLossIsReported) {
 // A stream of whole frames wakes the program once a frame is there, not at every piece of
 // one; a read still gets a short answer as it comes, and switched off every byte wakes.
 TEST_F(PlatformPorts, SerialDeviceWakesAtTheNotifyCountWhenAsked) {
+    // The rest of a frame under way is awaited for as long as it takes on the line.
+    lt::testing::UseRealClock();
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
     ASSERT_EQ(::grantpt(master), 0);
@@ -258,11 +260,15 @@ TEST_F(PlatformPorts, SerialDeviceWakesAtTheNotifyCountWhenAsked) {
     const auto frame = Bytes(36);
     const auto pump = [this] { PumpUntil(0.2, [] { return false; }); };
 
+    // The first piece of a frame is taken; the rest is awaited whole, in one wake.
     ASSERT_EQ(::write(master, frame.data(), 20), 20);
     pump();
-    EXPECT_EQ(GetInQLen(kPort), 0) << "part of a frame stays with the device";
+    EXPECT_EQ(GetInQLen(kPort), 20);
     EXPECT_EQ(calls, 0);
-    ASSERT_EQ(::write(master, frame.data() + 20, 16), 16);
+    for (int i = 20; i < 36; i += 8) {
+        ASSERT_EQ(::write(master, frame.data() + i, 8), 8);
+        pump();
+    }
     PumpUntil(1.0, [] { return calls > 0; });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(lastRead, 36);
