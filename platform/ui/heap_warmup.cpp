@@ -2,8 +2,14 @@
 // into some twenty megabytes of fresh memory. Faulting those pages in one at a time on the
 // thread that builds the window was a tenth of the start-up time in a virtual machine.
 // Here the heap is grown once, large blocks are kept on it, and another core faults its
-// pages in while the panels load.
+// pages in while the panels load. A shown window's backing store, memory of its own, is
+// faulted in with one call before the first paint.
 #include "platform/first_paint.h"
+#include "platform/ui/backing_store_warmup.h"
+
+#include <QBackingStore>
+#include <QImage>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdint>
@@ -46,12 +52,32 @@ void WarmUp() {
     // Populating keeps what the pages hold: blocks in use meanwhile are safe.
     if (end > begin) std::thread(Populate, begin, end).detach();
 }
+
+// The window's backing store is memory of its own (shared with the X server): its pages
+// are faulted in with one call rather than one fault each while the first picture is drawn.
+void FaultIn(QWidget* window) {
+    QBackingStore* store = window->backingStore();
+    if (!store) return;
+    if (store->size() != window->size()) store->resize(window->size());
+    auto* image = dynamic_cast<QImage*>(store->paintDevice());
+    if (!image || image->isNull()) return;
+    const auto pageMask = ~static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE) - 1);
+    auto* begin =
+        reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(image->bits()) & pageMask);
+    char* end = reinterpret_cast<char*>(image->bits()) + image->sizeInBytes();
+    madvise(begin, end - begin, MADV_POPULATE_WRITE);
+}
 #else
 void WarmUp() {}
+void FaultIn(QWidget*) {}
 #endif
 
 }  // namespace
 
 void WarmUpHeapForFirstPaint() {
     WarmUp();
+}
+
+void lt::platform::FaultInBackingStore(QWidget* window) {
+    if (window && window->isWindow()) FaultIn(window);
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/ui.h"
+#include "platform/ui/backing_store_warmup.h"
 #include "platform/ui/callbacks.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/control_style.h"
@@ -92,7 +93,9 @@ int DisplayPanel(int panel) {
     lt::platform::Panel* p = PanelOrNull(panel);
     if (!p) return UIE_BAD_HANDLE;
     if (p->root->isWindow() && p->root->isHidden()) lt::platform::FitWindowToScreen(p->root);
+    const bool firstShow = p->root->isWindow() && !p->root->testAttribute(Qt::WA_WState_Created);
     p->root->show();
+    if (firstShow) lt::platform::FaultInBackingStore(p->root);
     if (!p->root->isWindow()) p->root->raise();
     return 0;
 }
