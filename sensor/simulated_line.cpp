@@ -53,7 +53,6 @@ struct SimulatedLine::Impl {
     long answers = 0;          // answers the sensor has given or would have given
     bool streaming = false;    // sends recorder frames on its own
     double nextOwn = 0.0;
-    long ownSent = 0;
     long ownBegun = 0;      // unasked frames whose first byte has reached the PC
     long ownDelivered = 0;  // ... and whose last byte has
 
@@ -100,7 +99,6 @@ struct SimulatedLine::Impl {
         if (!muted()) {
             frame.insert(frame.end(), std::max(faults.extraBytes, 0), kExtraByte);
             send(frame, nextOwn + faults.lateBy, true);
-            ++ownSent;
         }
         nextOwn = std::max(nextOwn + ownPeriod(), downFreeAt);
     }
@@ -241,10 +239,6 @@ double SimulatedLine::burstEnd(double now) {
         last = a.time;
     }
     return last;
-}
-
-long SimulatedLine::unaskedFrames() const {
-    return impl_->ownSent;
 }
 
 long SimulatedLine::unaskedFramesBegun() const {

@@ -53,9 +53,8 @@ class SimulatedLine {
     double burstEnd(double now);
     // Forgets every byte in flight in both directions.
     void flush();
-    // Recorder frames the sensor has put on the line on its own so far, and of those the
-    // ones whose first byte, and whose last byte, the PC has read (pcRead).
-    long unaskedFrames() const;
+    // Recorder frames the sensor has sent on its own whose first byte, and whose last
+    // byte, the PC has read so far (pcRead).
     long unaskedFramesBegun() const;
     long unaskedFramesDelivered() const;
 

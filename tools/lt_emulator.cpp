@@ -37,6 +37,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sensor/sensor_config.h"
@@ -387,10 +388,12 @@ class Emulator {
     }
 
     void writeStats() {
-        const std::string text = std::to_string(line_.unaskedFramesDelivered()) + " " +
-                                 std::to_string(line_.unaskedFramesBegun()) + "\n";
-        if (stats_ < 0 || text == statsShown_) return;
-        statsShown_ = text;
+        const std::pair<long, long> counts(line_.unaskedFramesDelivered(),
+                                           line_.unaskedFramesBegun());
+        if (stats_ < 0 || counts == statsShown_) return;
+        statsShown_ = counts;
+        const std::string text =
+            std::to_string(counts.first) + " " + std::to_string(counts.second) + "\n";
         [[maybe_unused]] ssize_t n = pwrite(stats_, text.data(), text.size(), 0);
     }
 
@@ -439,7 +442,7 @@ class Emulator {
     int master_ = -1;
     int slave_ = -1;
     int stats_ = -1;
-    std::string statsShown_;
+    std::pair<long, long> statsShown_{-1, -1};  // whole, begun
     int listener_ = -1;
     int client_ = -1;
 };

@@ -31,6 +31,12 @@ constexpr int kLargestHeapBlock = 32 << 20;
 // Populated in steps, so that the window's thread never waits long for the memory map.
 constexpr long kStepBytes = 1 << 20;
 
+// The start of the page `p` lies in.
+char* PageStart(const void* p) {
+    const auto pageMask = ~static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE) - 1);
+    return reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(p) & pageMask);
+}
+
 void Populate(char* begin, char* end) {
     for (char* p = begin; p < end; p += kStepBytes)
         if (madvise(p, std::min(kStepBytes, end - p), MADV_POPULATE_WRITE) != 0) return;
@@ -43,8 +49,7 @@ void WarmUp() {
     // A block larger than the heap's free top makes it grow, by the pad as well.
     void* block = std::malloc(1 << 20);
     if (!block) return;
-    const auto pageMask = ~static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE) - 1);
-    auto* begin = reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(block) & pageMask);
+    char* begin = PageStart(block);
     auto* end = static_cast<char*>(sbrk(0));
     std::free(block);
     // In pages of two megabytes where the kernel has them: a few hundred faults fewer.
@@ -61,9 +66,7 @@ void FaultIn(QWidget* window) {
     if (store->size() != window->size()) store->resize(window->size());
     auto* image = dynamic_cast<QImage*>(store->paintDevice());
     if (!image || image->isNull()) return;
-    const auto pageMask = ~static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE) - 1);
-    auto* begin =
-        reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(image->bits()) & pageMask);
+    char* begin = PageStart(image->bits());
     char* end = reinterpret_cast<char*>(image->bits()) + image->sizeInBytes();
     madvise(begin, end - begin, MADV_POPULATE_WRITE);
 }
