@@ -53,11 +53,15 @@ int FlushOutQ(int port);
 // queue holds notifyCount bytes; mask 0 removes it.
 int InstallComCallback(int port, int eventMask, int notifyCount, int eventChar,
                        ComCallbackPtr callback, void* data);
-// With `on` the program is woken only once the input queue can hold the receive
-// callback's notify count, not at every byte that comes (a serial device's minimum read
-// count; other devices ignore it). For a stream of whole frames that only the callback
-// reads: a ComRd still gets every byte as it comes. Off again at closing.
-int SetComWakeAtNotifyCount(int port, int on);
+// With `on` the port is not watched: its input waits in the device until PollCom takes
+// it, and the receive callback runs only from PollCom. For a stream that the program looks at on a
+// clock of its own: the stream does not wake the program at every frame. A ComRd still
+// gets every byte as it comes. Off again at closing.
+int SetComPolled(int port, int on);
+// Takes what the device has received into the input queue and runs the receive callback
+// at once while the queue holds its notify count. Returns the bytes left in the queue, or
+// an error (a device found gone is lost as it would be in the event loop).
+int PollCom(int port);
 // Last error text of the port (for messages beyond the code), e.g. the OS reason.
 std::string GetComErrorDetail(int port);
 

@@ -160,9 +160,10 @@ int RunRecording(int mode) {
     replyFlag = REPLY_NONE;
     int samples = 0;
     recorderFramesWanted = true;
-    // The sensor streams whole frames: no need to wake at every byte of one.
+    // The sensor streams on its own: its frames are taken at the looks, and do not wake
+    // the program as they come.
     const bool streamed = mode != 0;
-    if (streamed) SetComWakeAtNotifyCount(connection.comPort, 1);
+    if (streamed) SetComPolled(connection.comPort, 1);
     while (stopRequest == 0) {
         // A sample begins once the increment has passed since the last one began; a
         // late sample is not made up.
@@ -170,6 +171,7 @@ int RunRecording(int mode) {
             lastSample = Timer();
             ShowSamplingState(mode);
             if (mode == 0) RequestSample();
+            if (streamed) PollCom(connection.comPort);
             if (replyFlag == REPLY_RECORDER) RecordSample(&samples);
         }
         const auto seconds = static_cast<long>(Timer() - start);
@@ -181,7 +183,7 @@ int RunRecording(int mode) {
         WaitForNextSample(lastSample + increment);
     }
     recorderFramesWanted = false;
-    if (streamed) SetComWakeAtNotifyCount(connection.comPort, 0);
+    if (streamed) SetComPolled(connection.comPort, 0);
     // The rows so far stay; the reason is the port, not the stop button.
     if (!portLostText.empty()) stopRequest = kRecordPortLost;
     return samples;

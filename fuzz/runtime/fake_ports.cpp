@@ -29,6 +29,8 @@ struct Port {
     void* callbackData = nullptr;
     bool inCallback = false;
     bool armed = false;
+    bool polled = false;   // SetComPolled
+    bool polling = false;  // inside PollCom
     unsigned long consumed = 0;
     ComLostCallbackPtr lostCallback = nullptr;
     void* lostData = nullptr;
@@ -104,7 +106,7 @@ void Arrive(const uint8_t* data, size_t count) {
 
 bool WantsNotify(const Port& p) {
     return p.open && p.callback && (p.notifyMask & LWRS_RECEIVE) && !p.inCallback && p.armed &&
-           p.queue.size() >= p.notifyCount;
+           (!p.polled || p.polling) && p.queue.size() >= p.notifyCount;
 }
 
 void RunNotify(int port) {
@@ -218,6 +220,8 @@ int OpenComConfig(int port, const std::string&, long baudRate, int parity, int d
     p.timeout = kDefaultTimeout;
     p.callback = nullptr;
     p.notifyMask = 0;
+    p.polled = false;
+    p.polling = false;
     p.lostCallback = nullptr;
     return 0;
 }
@@ -318,9 +322,23 @@ int InstallComCallback(int port, int eventMask, int notifyCount, int, ComCallbac
     });
 }
 
-// The fake device hands over whatever the input holds at each step: nothing to hold back.
-int SetComWakeAtNotifyCount(int port, int) {
-    return WithPort(port, [](Port&) { return 0; });
+// The fake device hands over whatever the input holds at each step; a polled port's
+// callback waits for PollCom.
+int SetComPolled(int port, int on) {
+    return WithPort(port, [&](Port& p) {
+        p.polled = on != 0;
+        return 0;
+    });
+}
+
+int PollCom(int port) {
+    const int rc = WithPort(port, [](Port& p) { return p.polling = true, 0; });
+    if (rc != 0) return rc;
+    RunNotify(port);
+    return WithPort(port, [](Port& p) {
+        p.polling = false;
+        return static_cast<int>(p.queue.size());
+    });
 }
 
 std::string GetComErrorDetail(int) {

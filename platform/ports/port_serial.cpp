@@ -5,8 +5,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
-#include <cmath>
-#include <optional>
+#include <cstring>
 
 #include "platform/ports/ports.h"
 #include "platform/rs232.h"
@@ -101,19 +100,14 @@ bool DeviceGone(const QSerialPort& serial, const std::string& path) {
 class SerialBackend : public PortBackend {
   public:
     SerialBackend(int port, QSerialPort* serial, std::string path)
-        : serial_(serial), path_(std::move(path)) {
-#ifndef _WIN32
-        resume_.setSingleShot(true);
-        resume_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&resume_, &QTimer::timeout, serial_, [this] { resumeWatching(); });
-#endif
-        QObject::connect(serial_, &QSerialPort::readyRead, serial_, [this, port] { take(port); });
+        : serial_(serial), path_(std::move(path)), port_(port) {
+        QObject::connect(serial_, &QSerialPort::readyRead, serial_, [this] { take(); });
         QObject::connect(serial_, &QSerialPort::errorOccurred, serial_,
-                         [this, port](QSerialPort::SerialPortError error) {
+                         [this](QSerialPort::SerialPortError error) {
                              if (error == QSerialPort::ResourceError ||
                                  error == QSerialPort::ReadError ||
                                  error == QSerialPort::WriteError)
-                                 failed(port);
+                                 failed(serial_->errorString().toStdString());
                          });
     }
 
@@ -132,37 +126,47 @@ class SerialBackend : public PortBackend {
 
     void readPending() override {
         serial_->readAll();
+        keepUnwatched();
     }
-    void discardInput() override {
-        serial_->clear(QSerialPort::Input);
-    }
-    void flushOutput() override {
-        serial_->clear(QSerialPort::Output);
-    }
+    void discardInput() override { serial_->clear(QSerialPort::Input); }
+    void flushOutput() override { serial_->clear(QSerialPort::Output); }
     void setHandshake(bool on) override {
         serial_->setFlowControl(on ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
     }
-    // Until something awaited comes, the first byte wakes the program. Once some of it is
-    // under way, the port is not watched for as long as the rest takes on the line: the
-    // terminal would wake the program at every piece of it (a UART hands on eight bytes
-    // at a time) only to find too few. Then poll() reports input once the terminal's
-    // minimum read count is there. Reads stay non-blocking and take whatever is there.
-    void setWakeCount(size_t bytes, bool underWay) override {
+    // Unwatched, the terminal keeps what comes until poll() reads it: no wake-up at all,
+    // where a watched one wakes the program at every piece of a frame (a UART hands on
+    // eight bytes at a time).
+    void setWatched(bool on) override {
 #ifndef _WIN32
-        termios settings{};
-        const int fd = static_cast<int>(serial_->handle());
-        if (fd < 0 || ::tcgetattr(fd, &settings) != 0) return;
-        if (!openMinimum_) openMinimum_ = settings.c_cc[VMIN];
-        settings.c_cc[VMIN] =
-            underWay ? static_cast<cc_t>(std::min<size_t>(bytes, kMaxMinimum)) : *openMinimum_;
-        ::tcsetattr(fd, TCSANOW, &settings);
-        if (underWay)
-            pauseWatching(bytes);
-        else
-            resumeWatching();
+        watched_ = on;
+        if (on) {
+            if (QSocketNotifier* notifier = readNotifier()) notifier->setEnabled(true);
+        } else {
+            take();  // what Qt took before
+        }
 #else
-        (void)bytes;
-        (void)underWay;
+        (void)on;
+#endif
+    }
+    void poll() override {
+#ifndef _WIN32
+        if (watched_ || !serial_->isOpen()) return;
+        const int fd = static_cast<int>(serial_->handle());
+        // A read of nothing returns 0 (Qt sets no minimum count): ask first.
+        pollfd ready{fd, POLLIN, 0};
+        if (::poll(&ready, 1, 0) <= 0 || ready.revents == 0) return;
+        uint8_t buffer[4096];  // more waits for the next look
+        ssize_t n = 0;
+        do {
+            n = ::read(fd, buffer, sizeof buffer);
+        } while (n < 0 && errno == EINTR);
+        if (n > 0) {
+            emptyReads_ = 0;
+            PortInput(port_, buffer, static_cast<size_t>(n));
+        } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            // Input reported and none there: a hang-up, or a read that raced a flush.
+            failed(n == 0 ? std::string("Device hung up") : std::string(std::strerror(errno)));
+        }
 #endif
     }
 
@@ -175,57 +179,46 @@ class SerialBackend : public PortBackend {
         }
         return readNotifier_;
     }
-
-    void pauseWatching(size_t bytes) {
-        QSocketNotifier* notifier = readNotifier();
-        const int baud = serial_->baudRate();
-        if (!notifier || baud <= 0) return;
-        const int bitsPerByte = 1 + serial_->dataBits() +
-                                (serial_->parity() == QSerialPort::NoParity ? 0 : 1) +
-                                (serial_->stopBits() == QSerialPort::OneStop ? 1 : 2);
-        const double ms = 1000.0 * static_cast<double>(bytes) * bitsPerByte / baud;
-        notifier->setEnabled(false);
-        resume_.start(static_cast<int>(std::ceil(ms)) + kResumeMarginMs);
-    }
-
-    void resumeWatching() {
-        resume_.stop();
-        if (QSocketNotifier* notifier = readNotifier()) notifier->setEnabled(true);
-    }
 #endif
 
-    void take(int port) {
+    // Reading through Qt switches its notifier on again.
+    void keepUnwatched() {
+#ifndef _WIN32
+        if (watched_) return;
+        if (QSocketNotifier* notifier = readNotifier()) notifier->setEnabled(false);
+#endif
+    }
+
+    void take() {
         const QByteArray bytes = serial_->readAll();
+        keepUnwatched();
         if (!bytes.isEmpty()) emptyReads_ = 0;
-        PortInput(port, reinterpret_cast<const uint8_t*>(bytes.constData()),
+        PortInput(port_, reinterpret_cast<const uint8_t*>(bytes.constData()),
                   static_cast<size_t>(bytes.size()));
     }
 
-    void failed(int port) {
-        const std::string reason = serial_->errorString().toStdString();
+    void failed(const std::string& reason) {
         serial_->clearError();
         // A device that reports input again and again and never has any is gone too
         // (and would keep the loop busy).
         if (!DeviceGone(*serial_, path_) && ++emptyReads_ < kMaxEmptyReads) {
             // Qt stops reading after such an error; a read re-arms it.
-            QTimer::singleShot(0, serial_, [this, port] { take(port); });
+            if (watched_) QTimer::singleShot(0, serial_, [this] { take(); });
             return;
         }
         serial_->close();
-        PortLost(port, reason);
+        PortLost(port_, reason);
     }
 
     static constexpr int kMaxEmptyReads = 1000;
 #ifndef _WIN32
-    static constexpr size_t kMaxMinimum = 255;  // VMIN is one byte
-    static constexpr int kResumeMarginMs = 1;
-    std::optional<cc_t> openMinimum_;  // as Qt set it up
     QPointer<QSocketNotifier> readNotifier_;
-    QTimer resume_;  // watches the port again once the awaited bytes can be there
 #endif
+    bool watched_ = true;
 
     QSerialPort* serial_;
     std::string path_;
+    int port_;
     int emptyReads_ = 0;
 };
 

@@ -37,10 +37,10 @@ struct Port {
     ComCallbackPtr callback = nullptr;
     void* callbackData = nullptr;
     bool inCallback = false;
-    bool wakeAtNotifyCount = false;  // SetComWakeAtNotifyCount
-    bool reading = false;            // a ComRd waits for bytes
-    size_t wakeCount = 1;            // what the backend was last told
-    bool wakeUnderWay = false;
+    bool polled = false;   // SetComPolled
+    bool polling = false;  // inside PollCom
+    bool reading = false;  // a ComRd waits for bytes
+    bool watched = true;   // what the backend was last told
     bool notifyScheduled = false;
     std::unique_ptr<QTimer> notifyTimer;  // runs the scheduled callback
     bool armed = false;  // bytes came (or the callback was installed) since it last read nothing
@@ -94,25 +94,17 @@ int WithPort(int port, Op op) {
     return p ? op(*p) : error;
 }
 
-// Tells the backend how many more bytes anybody needs before anything can be done.
-void UpdateWakeCount(Port& p) {
-    size_t bytes = 1;
-    if (p.wakeAtNotifyCount && !p.reading && p.callback && (p.notifyMask & LWRS_RECEIVE)) {
-        if (p.queue.size() < p.notifyCount)
-            bytes = p.notifyCount - p.queue.size();
-        else if (p.armed)
-            return;  // the callback runs next and takes its frame: the count stays as it is
-    }
-    const bool underWay = bytes > 1 && !p.queue.empty();
-    if ((bytes == p.wakeCount && underWay == p.wakeUnderWay) || !p.backend) return;
-    p.wakeCount = bytes;
-    p.wakeUnderWay = underWay;
-    p.backend->setWakeCount(bytes, underWay);
+// A polled port is watched only while a read waits for its bytes.
+void UpdateWatch(Port& p) {
+    const bool watched = !p.polled || p.reading;
+    if (watched == p.watched || !p.backend) return;
+    p.watched = watched;
+    p.backend->setWatched(watched);
 }
 
 bool WantsNotify(const Port& p) {
     return p.open && p.callback && (p.notifyMask & LWRS_RECEIVE) && !p.inCallback && p.armed &&
-           p.queue.size() >= p.notifyCount;
+           (!p.polled || p.polling) && p.queue.size() >= p.notifyCount;
 }
 
 // The callback runs from the event loop, never inside another of its own runs, and again
@@ -128,7 +120,6 @@ void RunNotify(int port) {
         // A callback that leaves the queue alone waits for more bytes.
         if (p->consumed == consumed) {
             p->armed = false;
-            UpdateWakeCount(*p);
             break;
         }
         p = OpenPort(port);
@@ -156,7 +147,6 @@ void ScheduleNotify(int port) {
 void Consume(Port& p, size_t count) {
     p.queue.erase(p.queue.begin(), p.queue.begin() + static_cast<std::ptrdiff_t>(count));
     ++p.consumed;
-    UpdateWakeCount(p);
 }
 
 }  // namespace
@@ -168,7 +158,6 @@ void PortInput(int port, const uint8_t* data, size_t count) {
     const size_t room = p->capacity > p->queue.size() ? p->capacity - p->queue.size() : 0;
     p->queue.insert(p->queue.end(), data, data + std::min(count, room));
     p->armed = true;
-    UpdateWakeCount(*p);
     NoteActivity();
     ScheduleNotify(port);
 }
@@ -252,10 +241,10 @@ int OpenComConfig(int port, const std::string& deviceName, long baudRate, int pa
     p.timeout = lt::platform::kDefaultTimeout;
     p.callback = nullptr;
     p.notifyMask = 0;
-    p.wakeAtNotifyCount = false;
+    p.polled = false;
+    p.polling = false;
     p.reading = false;
-    p.wakeCount = 1;
-    p.wakeUnderWay = false;
+    p.watched = true;
     p.errorDetail.clear();
     return 0;
 }
@@ -310,7 +299,7 @@ int ComRd(int port, void* buffer, int count) {
     const double end = lt::platform::Now() + p->timeout;
     // Only a read that has to wait needs every byte as it comes.
     p->reading = p->queue.size() < wanted;
-    lt::platform::UpdateWakeCount(*p);
+    lt::platform::UpdateWatch(*p);
     while (p->queue.size() < wanted) {
         const double left = end - lt::platform::Now();
         if (left <= 0.0) break;
@@ -319,6 +308,7 @@ int ComRd(int port, void* buffer, int count) {
         if (!p) return error;  // lost or closed: opening again starts afresh
     }
     p->reading = false;
+    lt::platform::UpdateWatch(*p);
     const size_t n = std::min(wanted, p->queue.size());
     std::copy_n(p->queue.begin(), n, static_cast<uint8_t*>(buffer));
     lt::platform::Consume(*p, n);
@@ -363,19 +353,36 @@ int InstallComCallback(int port, int eventMask, int notifyCount, int /*eventChar
         p.callback = eventMask != 0 ? callback : nullptr;
         p.callbackData = data;
         p.armed = true;
-        lt::platform::UpdateWakeCount(p);
         return 0;
     });
     if (rc == 0) lt::platform::ScheduleNotify(port);
     return rc;
 }
 
-int SetComWakeAtNotifyCount(int port, int on) {
-    return WithPort(port, [&](Port& p) {
-        p.wakeAtNotifyCount = on != 0;
-        lt::platform::UpdateWakeCount(p);
+int SetComPolled(int port, int on) {
+    const int rc = WithPort(port, [&](Port& p) {
+        p.polled = on != 0;
+        lt::platform::UpdateWatch(p);
         return 0;
     });
+    // What came while polled and was not taken is the event loop's again.
+    if (rc == 0 && !on) lt::platform::ScheduleNotify(port);
+    return rc;
+}
+
+int PollCom(int port) {
+    int error = 0;
+    Port* p = lt::platform::UsablePort(port, &error);
+    if (!p) return error;
+    p->backend->poll();
+    p = lt::platform::UsablePort(port, &error);
+    if (!p) return error;  // found gone
+    p->polling = true;
+    lt::platform::RunNotify(port);
+    p = lt::platform::OpenPort(port);
+    if (!p) return kRS232PortNotOpen;
+    p->polling = false;
+    return static_cast<int>(p->queue.size());
 }
 
 int GetComTcpError(int port) {

@@ -21,10 +21,12 @@ class PortBackend {
     virtual void discardInput() {}
     virtual void flushOutput() {}
     virtual void setHandshake(bool /*on*/) {}
-    // Nothing can be done with fewer than `bytes` more bytes: a device that can may hold
-    // back its wake-up until they are there (1: at every byte, as after opening).
-    // `underWay`: some of what is awaited has come already (the rest follows at line speed).
-    virtual void setWakeCount(size_t /*bytes*/, bool /*underWay*/) {}
+    // Off: the device's input need not wake the program; it is taken when asked (poll).
+    // A device that hands its input over as it comes may ignore it.
+    virtual void setWatched(bool /*on*/) {}
+    // Takes what an unwatched device has received so far into the queue, and notices a
+    // device that has gone.
+    virtual void poll() {}
 };
 
 struct LineSettings {

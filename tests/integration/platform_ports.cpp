@@ -244,10 +244,10 @@ TEST_F(PlatformPorts, SerialDeviceCarriesBytesBothWaysAndItsLossIsReported) {
     EXPECT_EQ(CloseCom(kPort), 0);
 }
 
-// A stream of whole frames wakes the program once a frame is there, not at every piece of
-// one; a read still gets a short answer as it comes, and switched off every byte wakes.
-TEST_F(PlatformPorts, SerialDeviceWakesAtTheNotifyCountWhenAsked) {
-    // The rest of a frame under way is awaited for as long as it takes on the line.
+// A polled port's stream waits in the device until the program looks: no wake-ups, the
+// callback runs at the look with every frame that came; a read still gets its answer as it
+// comes, and a device gone is noticed at the next look.
+TEST_F(PlatformPorts, PolledSerialDeviceHoldsItsInputUntilTheProgramLooks) {
     lt::testing::UseRealClock();
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
@@ -256,34 +256,41 @@ TEST_F(PlatformPorts, SerialDeviceWakesAtTheNotifyCountWhenAsked) {
     ASSERT_EQ(OpenComConfig(kPort, ::ptsname(master), 19200, 0, 8, 1, 4096, 4096), 0);
     SetComTime(kPort, 1.0);
     ASSERT_EQ(InstallComCallback(kPort, LWRS_RECEIVE, 36, 0, ReadFrame, nullptr), 0);
-    ASSERT_EQ(SetComWakeAtNotifyCount(kPort, 1), 0);
+    ASSERT_EQ(SetComPolled(kPort, 1), 0);
+    ASSERT_EQ(FlushInQ(kPort), 0);  // as the link does after each frame
     const auto frame = Bytes(36);
-    const auto pump = [this] { PumpUntil(0.2, [] { return false; }); };
+    const auto pump = [this] { PumpUntil(0.1, [] { return false; }); };
 
-    // The first piece of a frame is taken; the rest is awaited whole, in one wake.
     ASSERT_EQ(::write(master, frame.data(), 20), 20);
     pump();
-    EXPECT_EQ(GetInQLen(kPort), 20);
+    EXPECT_EQ(GetInQLen(kPort), 0) << "nothing taken before the look";
+    EXPECT_EQ(PollCom(kPort), 20) << "a frame under way stays in the queue";
     EXPECT_EQ(calls, 0);
-    for (int i = 20; i < 36; i += 8) {
-        ASSERT_EQ(::write(master, frame.data() + i, 8), 8);
-        pump();
-    }
-    PumpUntil(1.0, [] { return calls > 0; });
+    ASSERT_EQ(::write(master, frame.data() + 20, 16), 16);
+    pump();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(PollCom(kPort), 0);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(lastRead, 36);
 
+    for (int look = 0; look < 1500; ++look)
+        ASSERT_EQ(PollCom(kPort), 0) << "a look at a quiet line loses nothing";
+
     ASSERT_EQ(::write(master, "ok", 2), 2);
     char answer[2] = {};
-    EXPECT_EQ(ComRd(kPort, answer, 2), 2) << "a short answer is not held back";
+    EXPECT_EQ(ComRd(kPort, answer, 2), 2) << "a read is not held back";
 
-    ASSERT_EQ(SetComWakeAtNotifyCount(kPort, 0), 0);
+    ASSERT_EQ(SetComPolled(kPort, 0), 0);
     ASSERT_EQ(::write(master, frame.data(), 5), 5);
     PumpUntil(1.0, [] { return GetInQLen(kPort) == 5; });
-    EXPECT_EQ(GetInQLen(kPort), 5);
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(CloseCom(kPort), 0);
+    EXPECT_EQ(GetInQLen(kPort), 5) << "watched again";
+
+    ASSERT_EQ(SetComPolled(kPort, 1), 0);
     ::close(master);
+    pump();
+    EXPECT_EQ(PollCom(kPort), kRS232PortNotOpen);
+    EXPECT_FALSE(GetComErrorDetail(kPort).empty());
+    EXPECT_EQ(CloseCom(kPort), 0);
 }
 
 TEST_F(PlatformPorts, TcpBridgeCarriesRawBytes) {
