@@ -95,6 +95,15 @@ bool InstallSignalHandling() {
 }
 #endif
 
+// Latin text needs no OpenType shaping: taken straight from the font's character map, a
+// status text that changes with every sample is laid out in half the time. Scripts that
+// cannot do without shaping still get it.
+void LayOutSimpleScriptsWithoutShaping() {
+    QFont font = QApplication::font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    QApplication::setFont(font);
+}
+
 }  // namespace
 
 int InitCVIRTE(int argc, char** argv) {
@@ -108,6 +117,7 @@ int InitCVIRTE(int argc, char** argv) {
     // The logic decides when the program ends (QuitUserInterface), not the last window.
     QApplication::setQuitOnLastWindowClosed(false);
     lt::platform::UseFrameCacheStyle();
+    LayOutSimpleScriptsWithoutShaping();
     SetResourceDir(QCoreApplication::applicationDirPath().toStdString());
     return InstallSignalHandling() ? 1 : 0;
 }
