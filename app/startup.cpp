@@ -40,9 +40,9 @@ struct PanelSlot {
 };
 
 // The panels the window shows at start, and those its start values come from, in their
-// load order.
-const PanelSlot kFirstPanels[] = {
-    {&panelMain, 0, MAIN},
+// load order: the main panel, then its children.
+const PanelSlot kMainPanel[] = {{&panelMain, 0, MAIN}};
+const PanelSlot kFirstChildPanels[] = {
     {&panelPara1, 1, PARA1, kChildTop, kChildLeft},
     {&panelPara2, 1, PARA2, kChildTop, kChildLeft},
     {&panelConnect, 1, CONNECT, kPopupTop, kPopupLeft},
@@ -77,7 +77,7 @@ void InitLineGraph() {
 }  // namespace
 
 bool LoadAllPanels() {
-    return LoadPanels(kFirstPanels) && LoadPanels(kLaterPanels);
+    return LoadPanels(kMainPanel) && LoadPanels(kFirstChildPanels) && LoadPanels(kLaterPanels);
 }
 
 void InitStartValues() {
@@ -164,7 +164,10 @@ void ConnectAtStartUp() {
 }
 
 bool StartUp(const ProgramOptions& options) {
-    if (!LoadPanels(kFirstPanels)) return false;
+    if (!LoadPanels(kMainPanel)) return false;
+    // The memory of the window's first picture is written on another core meanwhile.
+    PrepareFirstPaint(panelMain);
+    if (!LoadPanels(kFirstChildPanels)) return false;
     InstallHelpOnHover();
     if (options.reportFirstPaint) ReportFirstPaint(panelMain);
     InitStartValues();

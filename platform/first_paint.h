@@ -6,6 +6,11 @@
 // moment it launched the program.
 int ReportFirstPaint(int panel);
 
+// Creates the window of the top-level `panel`, at the size it will be shown at, and has
+// another core write the memory of its first picture while the caller goes on (building the
+// other panels, say). Showing, hiding, moving, changing or discarding the panel waits for it.
+int PrepareFirstPaint(int panel);
+
 // Grows the heap for the window's first pictures and has another core fault its pages in,
 // so that the thread building the window does not. Call once, after the runtime started.
 void WarmUpHeapForFirstPaint();

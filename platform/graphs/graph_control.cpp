@@ -1,5 +1,7 @@
 #include "platform/graphs/graph_control.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
 
@@ -77,6 +79,12 @@ GraphControl::GraphControl(QWidget* parent)
         axis->grid()->setZeroLinePen(crisp(axis->grid()->zeroLinePen()));
     }
     setUpLayers();
+    // QCustomPlot's constructor queues a full redraw for the next pass of the event loop,
+    // which would draw every graph, hidden ones too, before the window is first painted.
+    // A graph is drawn when it is first shown instead.
+    QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+    mReplotQueued = false;
+    dirty_ = true;
 }
 
 QPen GraphControl::crisp(const QPen& pen) const {

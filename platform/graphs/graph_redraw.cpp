@@ -93,6 +93,18 @@ void GraphControl::showEvent(QShowEvent* event) {
     if (dirty_) replotNow();
 }
 
+void GraphControl::resizeEvent(QResizeEvent* event) {
+    if (isVisible()) {
+        QCustomPlot::resizeEvent(event);
+        return;
+    }
+    // QCustomPlot redraws every layer at each resize. A hidden graph (one of another mode,
+    // or any graph while its window is laid out before it is first shown) is drawn once,
+    // when it is shown.
+    setViewport(rect());
+    dirty_ = true;
+}
+
 void GraphControl::replotNow() {
     dirty_ = false;
     replotSoon_.stop();

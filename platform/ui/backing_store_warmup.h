@@ -8,4 +8,8 @@ namespace lt::platform {
 // Faults in the pages of a just shown window's backing store before its first paint.
 void FaultInBackingStore(QWidget* window);
 
+// Waits until the memory of `window`'s first picture, prepared by PrepareFirstPaint, is
+// written; nothing may show, change or destroy the window before.
+void WaitForBackingStore(const QWidget* window);
+
 }  // namespace lt::platform

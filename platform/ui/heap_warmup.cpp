@@ -2,18 +2,24 @@
 // into some twenty megabytes of fresh memory. Faulting those pages in one at a time on the
 // thread that builds the window was a tenth of the start-up time in a virtual machine.
 // Here the heap is grown once, large blocks are kept on it, and another core faults its
-// pages in while the panels load. A shown window's backing store, memory of its own, is
-// faulted in with one call before the first paint.
+// pages in while the panels load. A window's backing store, memory of its own, is written
+// on another core while the other panels load, or else faulted in with one call before
+// the first paint.
 #include "platform/first_paint.h"
+#include "platform/ui.h"
 #include "platform/ui/backing_store_warmup.h"
+#include "platform/ui/panel_registry.h"
+#include "platform/ui/window_fit.h"
 
 #include <QBackingStore>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #ifdef __linux__
@@ -75,6 +81,39 @@ void WarmUp() {}
 void FaultIn(QWidget*) {}
 #endif
 
+// The memory of a window's first picture, being written by another thread.
+class BackingStoreWriter {
+  public:
+    ~BackingStoreWriter() { wait(); }
+
+    void start(QWidget* window) {
+        wait();
+        auto* image = dynamic_cast<QImage*>(window->backingStore()->paintDevice());
+        if (!image || image->isNull()) return;
+        window_ = window;
+        // The first write to fresh memory is what costs, on the virtual machines the
+        // program is tried on several times what drawing the picture does.
+        writer_ = std::thread(
+            [bits = image->bits(), bytes = image->sizeInBytes()] { std::memset(bits, 0, bytes); });
+    }
+
+    // Waits for the writer, when it writes the memory of `window` (of any window without one).
+    void wait(const QWidget* window = nullptr) {
+        if (!writer_.joinable() || (window && window != window_)) return;
+        writer_.join();
+        window_ = nullptr;
+    }
+
+  private:
+    std::thread writer_;
+    QPointer<QWidget> window_;
+};
+
+BackingStoreWriter& Writer() {
+    static BackingStoreWriter writer;
+    return writer;
+}
+
 }  // namespace
 
 void WarmUpHeapForFirstPaint() {
@@ -83,4 +122,23 @@ void WarmUpHeapForFirstPaint() {
 
 void lt::platform::FaultInBackingStore(QWidget* window) {
     if (window && window->isWindow()) FaultIn(window);
+}
+
+void lt::platform::WaitForBackingStore(const QWidget* window) {
+    Writer().wait(window);
+}
+
+int PrepareFirstPaint(int panel) {
+    const lt::platform::Panel* p = lt::platform::FindPanel(panel);
+    if (!p || !p->root) return UIE_BAD_HANDLE;
+    QWidget* window = p->root;
+    if (!window->isWindow() || window->testAttribute(Qt::WA_WState_Created)) return 0;
+    // At the size it will be shown at, so that showing it keeps the memory written here.
+    lt::platform::FitWindowToScreen(window);
+    window->winId();  // creates the native window and its backing store
+    if (window->backingStore()) {
+        window->backingStore()->resize(window->size());
+        Writer().start(window);
+    }
+    return 0;
 }

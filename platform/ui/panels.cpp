@@ -92,6 +92,7 @@ int LoadPanel(int parentPanel, const std::string& file, int resourceId) {
 int DisplayPanel(int panel) {
     lt::platform::Panel* p = PanelOrNull(panel);
     if (!p) return UIE_BAD_HANDLE;
+    lt::platform::WaitForBackingStore(p->root);
     if (p->root->isWindow() && p->root->isHidden()) lt::platform::FitWindowToScreen(p->root);
     const bool firstShow = p->root->isWindow() && !p->root->testAttribute(Qt::WA_WState_Created);
     p->root->show();
@@ -103,6 +104,7 @@ int DisplayPanel(int panel) {
 int HidePanel(int panel) {
     lt::platform::Panel* p = PanelOrNull(panel);
     if (!p) return UIE_BAD_HANDLE;
+    lt::platform::WaitForBackingStore(p->root);
     p->root->hide();
     return 0;
 }
@@ -110,6 +112,7 @@ int HidePanel(int panel) {
 int DiscardPanel(int panel) {
     lt::platform::Panel* p = PanelOrNull(panel);
     if (!p) return UIE_BAD_HANDLE;
+    lt::platform::WaitForBackingStore(p->root);
     QWidget* root = p->root;
     // Child panels go with their parent's widgets.
     for (const int handle : lt::platform::PanelHandles()) {
@@ -129,6 +132,7 @@ int DiscardPanel(int panel) {
 int SetPanelPos(int panel, int top, int left) {
     lt::platform::Panel* p = PanelOrNull(panel);
     if (!p) return UIE_BAD_HANDLE;
+    lt::platform::WaitForBackingStore(p->root);
     p->root->move(left, top);
     return 0;
 }
@@ -170,6 +174,7 @@ int GetPanelAttribute(int panel, int attribute, int* value) {
 int SetPanelAttribute(int panel, int attribute, int value) {
     lt::platform::Panel* p = PanelOrNull(panel);
     if (!p) return UIE_BAD_HANDLE;
+    lt::platform::WaitForBackingStore(p->root);
     QWidget* root = p->root;
     switch (attribute) {
         case ATTR_PANEL_TOP:
@@ -198,6 +203,7 @@ int SetPanelAttribute(int panel, int attribute, int value) {
 int SetPanelAttribute(int panel, int attribute, const std::string& value) {
     lt::platform::Panel* p = PanelOrNull(panel);
     if (!p) return UIE_BAD_HANDLE;
+    lt::platform::WaitForBackingStore(p->root);
     if (attribute != ATTR_PANEL_TITLE) return UIE_BAD_ATTRIBUTE;
     p->root->setWindowTitle(QString::fromStdString(value));
     return 0;

@@ -2,6 +2,7 @@
 // numbers, rings, attributes, the close button, child panels, the combo box.
 #include <gtest/gtest.h>
 
+#include <QBackingStore>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 
 #include "platform/combobox.h"
 #include "platform/control_ids.h"
+#include "platform/first_paint.h"
 #include "platform/graph.h"
 #include "platform/graphs/graph_control.h"
 #include "platform/ui.h"
@@ -388,6 +390,32 @@ TEST_F(PlatformControls, CloseButtonAsksThePanelCallbackAndLeavesTheWindowOpen) 
     EXPECT_TRUE(root->isVisible());
     ASSERT_EQ(RecordedEvents().size(), 1u);
     EXPECT_EQ(RecordedEvents()[0], (RecordedEvent{panel, 0, EVENT_CLOSE}));
+}
+
+// A window prepared for its first paint is created at once, and the memory of its first
+// picture is written on another thread; showing it waits for that and shows the panel
+// drawn, and a window discarded unshown is let go only once the writer is done.
+TEST_F(PlatformControls, AWindowPreparedForItsFirstPaintShowsOrGoesUnshown) {
+    for (const bool shown : {true, false}) {
+        const int window =
+            LoadPanelFromUiFile(0, FixtureFile("platform_panel.ui"), kFixturePanelRes);
+        ASSERT_GT(window, 0);
+        EXPECT_EQ(PrepareFirstPaint(window), 0);
+        EXPECT_TRUE(PanelWidget(window)->testAttribute(Qt::WA_WState_Created));
+        EXPECT_TRUE(PanelWidget(window)->isHidden());
+        if (shown) {
+            DisplayPanel(window);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(PanelWidget(window)));
+            QCoreApplication::processEvents();
+            const auto* store =
+                dynamic_cast<QImage*>(PanelWidget(window)->backingStore()->paintDevice());
+            ASSERT_NE(store, nullptr);
+            const QImage drawn = PanelWidget(window)->grab().toImage();
+            EXPECT_EQ(store->pixel(3, 3), drawn.pixel(3, 3)) << "the panel is drawn over it";
+        }
+        EXPECT_EQ(DiscardPanel(window), 0);
+    }
+    EXPECT_EQ(PrepareFirstPaint(-5), UIE_BAD_HANDLE);
 }
 
 TEST_F(PlatformControls, ChildPanelsLiveInTheirParent) {

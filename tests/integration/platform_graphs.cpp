@@ -280,6 +280,38 @@ TEST_F(GraphRedraw, DataAloneRedrawsOnlyTheDataAndShowsWhatAFullRedrawShows) {
 }
 
 // Counts the paint events of the widgets it watches.
+// QCustomPlot draws every layer when it is made (a queued redraw) and at every resize. A
+// graph the user cannot see yet, in a window still being laid out or of another mode, is
+// drawn once, when it is shown; a visible graph still follows its size at once.
+TEST(GraphFirstDraw, AHiddenGraphIsDrawnWhenShownAndNotBefore) {
+    QWidget window;
+    window.resize(400, 300);
+    auto* graph = new GraphControl(&window);
+    graph->setScaling(VAL_LEFT_YAXIS, VAL_MANUAL, 0, 10);
+    for (int width : {300, 320, 340}) {
+        graph->resize(width, 200);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(graph->fullReplotCount(), 0) << "drawn while its window was never shown";
+
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(graph->fullReplotCount(), 1);
+    EXPECT_EQ(graph->viewport(), graph->rect());
+
+    graph->hide();
+    graph->resize(360, 180);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(graph->fullReplotCount(), 1) << "drawn while hidden";
+    graph->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(graph->fullReplotCount(), 2);
+    EXPECT_EQ(graph->viewport(), QRect(0, 0, 360, 180)) << "drawn at the size it was given";
+
+    graph->resize(380, 200);
+    EXPECT_EQ(graph->fullReplotCount(), 3) << "a visible graph follows its size at once";
+}
+
 class PaintCounter : public QObject {
   public:
     int paints = 0;
