@@ -11,7 +11,9 @@
 //            Numeric QSpinBox / QDoubleSpinBox
 //            Indicator NumericDisplay (numbers) or read-only QLineEdit (text)
 //            Slider QSlider              Text    QLineEdit
-//            TextBox read-only QPlainTextEdit    Combo editable QComboBox
+//            TextBox read-only QPlainTextEdit, or a plain-text QLabel for a box that
+//                   only shows a text (the help boxes)
+//            Combo  editable QComboBox
 //            Graph, StripChart  GraphControl ("graphKind" xy / strip)
 //            Picture, Label QLabel       Progress QProgressBar
 // The control id constant is PANEL_Name (MAIN_BTNRun). Ids count from 2 per panel.

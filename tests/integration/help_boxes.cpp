@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QHelpEvent>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolTip>
 #include <algorithm>
@@ -201,9 +200,7 @@ TEST_F(HelpBoxes, ClickingABoxHidesIt) {
         int* boxPanel = c.box == CONNECT_PopupHelpBox ? &panelConnect : &panelMain;
         RightClick(*c.panel, c.control);
         ASSERT_TRUE(Shown(*boxPanel, c.box));
-        auto* box = qobject_cast<QPlainTextEdit*>(CtrlWidget(*boxPanel, c.box));
-        ASSERT_TRUE(box);
-        QTest::mouseClick(box->viewport(), c.button);
+        QTest::mouseClick(CtrlWidget(*boxPanel, c.box), c.button);
         EXPECT_FALSE(Shown(*boxPanel, c.box)) << c.box;
     }
 }

@@ -183,6 +183,7 @@ const std::map<std::string, std::function<bool(QWidget*)>>& KindChecks() {
          }},
         {"TextBox",
          [](QWidget* w) {
+             if (auto* l = qobject_cast<QLabel*>(w)) return l->textFormat() == Qt::PlainText;
              auto* t = qobject_cast<QPlainTextEdit*>(w);
              return t && t->isReadOnly();
          }},
