@@ -4,6 +4,7 @@
 
 #include "platform/runtime.h"
 #include "platform/ui/callbacks.h"
+#include "platform/ui/font_config_warmup.h"
 #include "platform/ui/frame_cache_style.h"
 
 #ifndef _WIN32
@@ -111,6 +112,7 @@ int InitCVIRTE(int argc, char** argv) {
         // QApplication keeps a reference to argc for its whole life.
         static int appArgc = 0;
         appArgc = argc;
+        const lt::platform::FontConfigWarmUp fonts;
         new QApplication(appArgc, argv);
     }
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;

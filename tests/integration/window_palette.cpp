@@ -97,6 +97,8 @@ TEST_F(DarkTheme, PanelsTakeTheThemesBackgroundAndCaptions) {
                           dark.color(QPalette::ButtonText));
                 continue;
             }
+            // A help box keeps its dark text on its light yellow box in either theme.
+            if (label->objectName().contains("HelpBox")) continue;
             EXPECT_EQ(label->palette().color(QPalette::WindowText),
                       dark.color(QPalette::WindowText))
                 << label->objectName().toStdString();
