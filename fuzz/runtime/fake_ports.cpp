@@ -332,7 +332,10 @@ int SetComPolled(int port, int on) {
 }
 
 int PollCom(int port) {
-    const int rc = WithPort(port, [](Port& p) { return p.polling = true, 0; });
+    const int rc = WithPort(port, [](Port& p) {
+        p.polling = true;
+        return 0;
+    });
     if (rc != 0) return rc;
     RunNotify(port);
     return WithPort(port, [](Port& p) {

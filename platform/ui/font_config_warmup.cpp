@@ -1,14 +1,13 @@
 #include "platform/ui/font_config_warmup.h"
 
-#if __has_include(<fontconfig/fontconfig.h>) && defined(LT_HAVE_FONTCONFIG)
+#ifdef LT_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
-#define LT_WARM_FONTCONFIG 1
 #endif
 
 namespace lt::platform {
 
 FontConfigWarmUp::FontConfigWarmUp() {
-#ifdef LT_WARM_FONTCONFIG
+#ifdef LT_HAVE_FONTCONFIG
     // FcInit makes the configuration current for the whole process; the font database Qt
     // fills later finds it made (were Qt first after all, fontconfig keeps one of the two).
     reader_ = std::thread([] { FcInit(); });

@@ -55,6 +55,14 @@ lt::platform::Panel* PanelOrNull(int panel) {
     return lt::platform::FindPanel(panel);
 }
 
+// The panel, for a call that shows, moves, changes or discards it: once the memory of its
+// window's first picture, if that is being written (PrepareFirstPaint), is written.
+lt::platform::Panel* PanelToChange(int panel) {
+    lt::platform::Panel* p = PanelOrNull(panel);
+    if (p) lt::platform::WaitForBackingStore(p->root);
+    return p;
+}
+
 }  // namespace
 
 void SetResourceDir(const std::string& dir) {
@@ -90,9 +98,8 @@ int LoadPanel(int parentPanel, const std::string& file, int resourceId) {
 }
 
 int DisplayPanel(int panel) {
-    lt::platform::Panel* p = PanelOrNull(panel);
+    lt::platform::Panel* p = PanelToChange(panel);
     if (!p) return UIE_BAD_HANDLE;
-    lt::platform::WaitForBackingStore(p->root);
     if (p->root->isWindow() && p->root->isHidden()) lt::platform::FitWindowToScreen(p->root);
     const bool firstShow = p->root->isWindow() && !p->root->testAttribute(Qt::WA_WState_Created);
     p->root->show();
@@ -102,17 +109,15 @@ int DisplayPanel(int panel) {
 }
 
 int HidePanel(int panel) {
-    lt::platform::Panel* p = PanelOrNull(panel);
+    lt::platform::Panel* p = PanelToChange(panel);
     if (!p) return UIE_BAD_HANDLE;
-    lt::platform::WaitForBackingStore(p->root);
     p->root->hide();
     return 0;
 }
 
 int DiscardPanel(int panel) {
-    lt::platform::Panel* p = PanelOrNull(panel);
+    lt::platform::Panel* p = PanelToChange(panel);
     if (!p) return UIE_BAD_HANDLE;
-    lt::platform::WaitForBackingStore(p->root);
     QWidget* root = p->root;
     // Child panels go with their parent's widgets.
     for (const int handle : lt::platform::PanelHandles()) {
@@ -130,9 +135,8 @@ int DiscardPanel(int panel) {
 }
 
 int SetPanelPos(int panel, int top, int left) {
-    lt::platform::Panel* p = PanelOrNull(panel);
+    lt::platform::Panel* p = PanelToChange(panel);
     if (!p) return UIE_BAD_HANDLE;
-    lt::platform::WaitForBackingStore(p->root);
     p->root->move(left, top);
     return 0;
 }
@@ -172,9 +176,8 @@ int GetPanelAttribute(int panel, int attribute, int* value) {
 }
 
 int SetPanelAttribute(int panel, int attribute, int value) {
-    lt::platform::Panel* p = PanelOrNull(panel);
+    lt::platform::Panel* p = PanelToChange(panel);
     if (!p) return UIE_BAD_HANDLE;
-    lt::platform::WaitForBackingStore(p->root);
     QWidget* root = p->root;
     switch (attribute) {
         case ATTR_PANEL_TOP:
@@ -201,9 +204,8 @@ int SetPanelAttribute(int panel, int attribute, int value) {
 }
 
 int SetPanelAttribute(int panel, int attribute, const std::string& value) {
-    lt::platform::Panel* p = PanelOrNull(panel);
+    lt::platform::Panel* p = PanelToChange(panel);
     if (!p) return UIE_BAD_HANDLE;
-    lt::platform::WaitForBackingStore(p->root);
     if (attribute != ATTR_PANEL_TITLE) return UIE_BAD_ATTRIBUTE;
     p->root->setWindowTitle(QString::fromStdString(value));
     return 0;
