@@ -131,7 +131,20 @@ class GraphControl : public QCustomPlot {
     Scene scene() const;
     // Where the data layer can draw, and where its present content lies.
     QRect dataRect() const;
-    QRect dataInk() const;
+    // What each plot and item of the data layer shows now, and where the picture changes
+    // from what shown_ holds: plots (their points may have changed) and items that appeared,
+    // went, moved or changed colour, where they were and where they are.
+    struct ShownItem {
+        const QCPLayerable* item = nullptr;
+        QRect ink;
+        QRectF place;  // an item's corners or line points, in pixels
+        QPen pen;
+        QBrush brush;
+        int order = 0;  // drawn after `order` others
+        bool plot = false;
+    };
+    std::vector<ShownItem> shownItems() const;
+    QRect changedInk(const std::vector<ShownItem>& now) const;
     QCPAbstractPaintBuffer* dataBuffer() const;
     // True when no paint buffer but the data layer's is stale (that one is then taken as
     // fresh: the caller draws it again).
@@ -156,7 +169,7 @@ class GraphControl : public QCustomPlot {
     QCPLayer* dataLayer_ = nullptr;
     unsigned long long look_ = 0;
     std::optional<Scene> drawn_;
-    QRect shownInk_;  // where the data lay at the last redraw
+    std::vector<ShownItem> shown_;  // the data layer at the last redraw
     // Below the data: background and lower layers, opaque. Above it: the upper layers,
     // needed only in overRegion_. Drawn anew after every full redraw.
     QImage under_;

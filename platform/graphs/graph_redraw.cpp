@@ -6,6 +6,8 @@
 #include "platform/graphs/graph_control.h"
 #include "platform/graphs/graph_ink.h"
 
+#include <algorithm>
+
 namespace {
 
 // True when any pixel of `rect` (device-independent pixels) is not fully transparent.
@@ -116,9 +118,11 @@ void GraphControl::replotNow() {
         // The other layers' buffers still hold the right picture: only where the data was
         // or is now is drawn again. One rectangle: painting through a clip of several
         // costs more than it saves.
-        const QRect ink = dataInk();
+        std::vector<ShownItem> now = shownItems();
+        const QRect ink = changedInk(now);
+        shown_ = std::move(now);
         if (composesPicture()) {
-            update(shownInk_ | ink);  // paintEvent draws the data itself
+            update(ink);  // paintEvent draws the data itself
         } else {
             // QCPLayer::replot asks for the whole widget to be drawn.
             const bool updatesOff = testAttribute(Qt::WA_UpdatesDisabled);
@@ -129,12 +133,11 @@ void GraphControl::replotNow() {
             if (fullReplots_ != full)
                 update();  // QCustomPlot found a reason to draw every layer after all
             else
-                update(shownInk_ | ink);
+                update(ink);
         }
-        shownInk_ = ink;
     } else {
         replot(rpQueuedRefresh);
-        shownInk_ = dataInk();
+        shown_ = shownItems();
     }
     ++replots_;
 }
@@ -159,12 +162,51 @@ QRect GraphControl::dataRect() const {
     return area.adjusted(-1, -1, 1, 1) & viewport();
 }
 
-QRect GraphControl::dataInk() const {
+std::vector<GraphControl::ShownItem> GraphControl::shownItems() const {
     const QRect area = dataRect();
-    QRect ink;
-    for (const QCPLayerable* child : dataLayer_->children())
-        ink |= lt::platform::InkBounds(child, area);
-    return ink;
+    std::vector<ShownItem> items;
+    for (const QCPLayerable* child : dataLayer_->children()) {
+        ShownItem shown;
+        shown.item = child;
+        shown.ink = lt::platform::InkBounds(child, area);
+        shown.order = static_cast<int>(items.size());
+        if (const auto* rect = qobject_cast<const QCPItemRect*>(child)) {
+            shown.place =
+                QRectF(rect->topLeft->pixelPosition(), rect->bottomRight->pixelPosition());
+            shown.pen = rect->pen();
+            shown.brush = rect->brush();
+        } else if (const auto* line = qobject_cast<const QCPItemStraightLine*>(child)) {
+            shown.place = QRectF(line->point1->pixelPosition(), line->point2->pixelPosition());
+            shown.pen = line->pen();
+        } else {
+            shown.plot = true;  // plots, and any other kind, count as changed every time
+        }
+        items.push_back(shown);
+    }
+    return items;
+}
+
+QRect GraphControl::changedInk(const std::vector<ShownItem>& now) const {
+    const auto before = [this](const QCPLayerable* item) {
+        return std::find_if(shown_.begin(), shown_.end(),
+                            [item](const ShownItem& s) { return s.item == item; });
+    };
+    QRect changed;
+    for (const ShownItem& item : now) {
+        const auto was = before(item.item);
+        const bool same = was != shown_.end() && !item.plot && was->ink == item.ink &&
+                          was->place == item.place && was->pen == item.pen &&
+                          was->brush == item.brush && was->order == item.order;
+        if (same) continue;
+        changed |= item.ink;
+        if (was != shown_.end()) changed |= was->ink;
+    }
+    for (const ShownItem& was : shown_) {
+        const bool gone = std::none_of(now.begin(), now.end(),
+                                       [&was](const ShownItem& s) { return s.item == was.item; });
+        if (gone) changed |= was.ink;
+    }
+    return changed;
 }
 
 QCPAbstractPaintBuffer* GraphControl::dataBuffer() const {
@@ -241,6 +283,13 @@ void GraphControl::paintEvent(QPaintEvent* event) {
     }
     if (staticStale_ || under_.deviceIndependentSize() != QSizeF(viewport().size()))
         composeStatic();
+    {
+        static long long px = 0;
+        static int n = 0;
+        px += (long long)event->region().boundingRect().width() *
+              event->region().boundingRect().height();
+        if (++n % 500 == 0) fprintf(stderr, "AREA %s %lld\n", qPrintable(objectName()), px / n);
+    }
     QCPPainter painter(this);
     if (!painter.isActive()) return;
     for (const QRect& r : event->region()) DrawPart(&painter, under_, r);

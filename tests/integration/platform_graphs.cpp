@@ -4,6 +4,7 @@
 
 #include <QBackingStore>
 #include <QCoreApplication>
+#include <QPaintEvent>
 #include <functional>
 #include <vector>
 
@@ -255,6 +256,22 @@ TEST_F(GraphRedraw, DataAloneRedrawsOnlyTheDataAndShowsWhatAFullRedrawShows) {
              xy.addRectangle(60, 0.35, 95, 0.45, VAL_RED, VAL_TRANSPARENT);
          },
          true},
+        {"rectangle recoloured in its place", &xy,
+         [&] {
+             xy.deletePlot(-1, true);
+             xy.addPlot({0, 50, 100}, {0.3, 0.5, 0.4}, VAL_THIN_LINE, VAL_NO_POINT, VAL_DASH,
+                        VAL_BLACK);
+             xy.addRectangle(60, 0.35, 95, 0.45, VAL_BLUE, VAL_GREEN);
+         },
+         true},
+        {"rectangle moved less than a pixel", &xy,
+         [&] {
+             xy.deletePlot(-1, true);
+             xy.addPlot({0, 50, 100}, {0.3, 0.5, 0.4}, VAL_THIN_LINE, VAL_NO_POINT, VAL_DASH,
+                        VAL_BLACK);
+             xy.addRectangle(60.3, 0.35, 95.3, 0.45, VAL_BLUE, VAL_GREEN);
+         },
+         true},
         {"autoscaled y", &xy, [&] { xy.setScaling(VAL_LEFT_YAXIS, VAL_AUTOSCALE, 0, 0); }, false},
         {"x range", &xy, [&] { xy.setScaling(VAL_BOTTOM_XAXIS, VAL_MANUAL, 0, 1000); }, false},
         {"axis name", &xy, [&] { xy.setAttribute(ATTR_XNAME, QStringLiteral("position")); }, false},
@@ -315,13 +332,41 @@ TEST(GraphFirstDraw, AHiddenGraphIsDrawnWhenShownAndNotBefore) {
 class PaintCounter : public QObject {
   public:
     int paints = 0;
+    QRegion painted;
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
         return false;
     }
 };
+
+// The live view moves one cursor and one marker of the line graph at the line's pace while
+// the other cursors and rectangles stay: only where something moved is drawn again.
+TEST_F(GraphRedraw, AMovedCursorRepaintsOnlyWhereItWasAndIs) {
+    xy.deletePlot(-1, true);  // the plot goes; the cursors at 10 and 90 stay
+    xy.addRectangle(40, 0.2, 60, 0.6, VAL_GREEN, VAL_GREEN);
+    xy.replotNow();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    xy.installEventFilter(&counter);
+    const int full = xy.fullReplotCount();
+    xy.setGraphCursor(1, 20, 1.0);
+    xy.replotNow();
+    const QImage shown = OnScreen(&xy);
+    ASSERT_EQ(xy.fullReplotCount(), full);
+    ASSERT_EQ(counter.paints, 1);
+    const QRect painted = counter.painted.boundingRect();
+    const auto column = [&](double x) { return static_cast<int>(xy.xAxis->coordToPixel(x)); };
+    EXPECT_LE(painted.left(), column(10));
+    EXPECT_GE(painted.right(), column(20));
+    EXPECT_LT(painted.right(), column(40)) << "the rectangle was not drawn again";
+    if (shown.isNull()) GTEST_SKIP() << "the platform's backing store is no image";
+    EXPECT_TRUE(shown == xy.fullRedrawByQCustomPlot());
+}
 
 // The legend and the save button lie over the graph; redrawing the data must neither
 // repaint them (a styled label and button, every frame) nor lose the legend.
