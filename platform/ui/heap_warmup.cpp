@@ -8,6 +8,7 @@
 #include "platform/first_paint.h"
 #include "platform/ui.h"
 #include "platform/ui/backing_store_warmup.h"
+#include "platform/ui/display_requests.h"
 #include "platform/ui/panel_registry.h"
 #include "platform/ui/window_fit.h"
 
@@ -139,6 +140,8 @@ int PrepareFirstPaint(int panel) {
     if (window->backingStore()) {
         window->backingStore()->resize(window->size());
         Writer().start(window);
+        // The display server makes the window's pixmap while the other panels load.
+        lt::platform::SendDisplayRequests();
     }
     return 0;
 }
