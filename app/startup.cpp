@@ -30,6 +30,8 @@ constexpr int kPopupLeft = 336;
 constexpr int kIpFieldColour = 0xE0E0E0;
 // The main panel keeps the place the panel file (and the screen) gives it.
 constexpr int kOwnPosition = -1;
+// How long start-up waits for the display to let the shown window be drawn.
+constexpr double kFirstPaintWaitSeconds = 0.25;
 
 struct PanelSlot {
     int* handle;
@@ -178,6 +180,7 @@ bool StartUp(const ProgramOptions& options) {
     RefreshHelpBoxes();
     ShowStartupPanels();
     ShowConnectingInView();
+    AwaitFirstPaint(panelMain, kFirstPaintWaitSeconds);
     // What the window does not show at start is built while it is on screen.
     if (!LoadPanels(kLaterPanels)) return false;
     InitLaterPanels();

@@ -11,6 +11,11 @@ int ReportFirstPaint(int panel);
 // other panels, say). Showing, hiding, moving, changing or discarding the panel waits for it.
 int PrepareFirstPaint(int panel);
 
+// Handles events until the shown top-level `panel` has been painted once, for at most
+// `seconds`. The display server tells when a new window may be drawn; waiting for that here
+// puts the window on screen before the caller builds what it does not show yet.
+int AwaitFirstPaint(int panel, double seconds);
+
 // Grows the heap for the window's first pictures and has another core fault its pages in,
 // so that the thread building the window does not. Call once, after the runtime started.
 void WarmUpHeapForFirstPaint();

@@ -380,6 +380,9 @@ int SetCtrlElidedText(int panel, int control, const std::string& text) {
 int ReportFirstPaint(int) {
     return 0;
 }
+int AwaitFirstPaint(int panel, double) {
+    return WithPanel(panel, [](lt::headless::Panel&) { return 0; });
+}
 int PrepareFirstPaint(int panel) {
     return WithPanel(panel, [](lt::headless::Panel&) { return 0; });
 }

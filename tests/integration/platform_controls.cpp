@@ -5,6 +5,7 @@
 #include <QBackingStore>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -393,8 +394,9 @@ TEST_F(PlatformControls, CloseButtonAsksThePanelCallbackAndLeavesTheWindowOpen) 
 }
 
 // A window prepared for its first paint is created at once, and the memory of its first
-// picture is written on another thread; showing it waits for that and shows the panel
-// drawn, and a window discarded unshown is let go only once the writer is done.
+// picture is written on another thread; showing it waits for that, and once the wait for
+// its first paint is over the panel is drawn. A window discarded unshown is let go only
+// once the writer is done.
 TEST_F(PlatformControls, AWindowPreparedForItsFirstPaintShowsOrGoesUnshown) {
     for (const bool shown : {true, false}) {
         const int window =
@@ -403,10 +405,16 @@ TEST_F(PlatformControls, AWindowPreparedForItsFirstPaintShowsOrGoesUnshown) {
         EXPECT_EQ(PrepareFirstPaint(window), 0);
         EXPECT_TRUE(PanelWidget(window)->testAttribute(Qt::WA_WState_Created));
         EXPECT_TRUE(PanelWidget(window)->isHidden());
-        if (shown) {
+        QElapsedTimer waited;
+        waited.start();
+        if (!shown) {
+            EXPECT_EQ(AwaitFirstPaint(window, 5.0), 0);
+            EXPECT_LT(waited.elapsed(), 1000) << "a hidden window is not waited for";
+        } else {
             DisplayPanel(window);
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(PanelWidget(window)));
-            QCoreApplication::processEvents();
+            EXPECT_EQ(AwaitFirstPaint(window, 5.0), 0);
+            EXPECT_LT(waited.elapsed(), 4000) << "the wait ends at the paint";
+            EXPECT_TRUE(PanelWidget(window)->testAttribute(Qt::WA_Mapped));
             const auto* store =
                 dynamic_cast<QImage*>(PanelWidget(window)->backingStore()->paintDevice());
             ASSERT_NE(store, nullptr);
@@ -416,6 +424,7 @@ TEST_F(PlatformControls, AWindowPreparedForItsFirstPaintShowsOrGoesUnshown) {
         EXPECT_EQ(DiscardPanel(window), 0);
     }
     EXPECT_EQ(PrepareFirstPaint(-5), UIE_BAD_HANDLE);
+    EXPECT_EQ(AwaitFirstPaint(-5, 0.1), UIE_BAD_HANDLE);
 }
 
 TEST_F(PlatformControls, ChildPanelsLiveInTheirParent) {
