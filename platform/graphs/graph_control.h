@@ -133,7 +133,8 @@ class GraphControl : public QCustomPlot {
     QRect dataRect() const;
     // What each plot and item of the data layer shows now, and where the picture changes
     // from what shown_ holds: plots (their points may have changed) and items that appeared,
-    // went, moved or changed colour, where they were and where they are.
+    // went, moved, changed colour or their place in the drawing order, where they were and
+    // where they are.
     struct ShownItem {
         const QCPLayerable* item = nullptr;
         QRect ink;

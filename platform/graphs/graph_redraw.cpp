@@ -2,7 +2,8 @@
 // own (the data layer, between the grid and the axes). The layers below and above it are
 // kept as two pictures after each full redraw; when nothing but data changed since then,
 // the widget copies the picture below, draws the data straight over it and lays the
-// picture above on top, only where the data was or is now.
+// picture above on top, only where the data changed: where plots and changed items were
+// and are now.
 #include "platform/graphs/graph_control.h"
 #include "platform/graphs/graph_ink.h"
 
@@ -115,9 +116,9 @@ void GraphControl::replotNow() {
     if (autoX_) xAxis->rescale(true);
     if (autoY_) yAxis->rescale(true);
     if (drawn_ && *drawn_ == scene() && onlyDataInvalidated()) {
-        // The other layers' buffers still hold the right picture: only where the data was
-        // or is now is drawn again. One rectangle: painting through a clip of several
-        // costs more than it saves.
+        // The other layers' buffers still hold the right picture: only where plots and the
+        // items that changed were or are now is drawn again. One rectangle: painting
+        // through a clip of several costs more than it saves.
         std::vector<ShownItem> now = shownItems();
         const QRect ink = changedInk(now);
         shown_ = std::move(now);
