@@ -284,13 +284,6 @@ void GraphControl::paintEvent(QPaintEvent* event) {
     }
     if (staticStale_ || under_.deviceIndependentSize() != QSizeF(viewport().size()))
         composeStatic();
-    {
-        static long long px = 0;
-        static int n = 0;
-        px += (long long)event->region().boundingRect().width() *
-              event->region().boundingRect().height();
-        if (++n % 500 == 0) fprintf(stderr, "AREA %s %lld\n", qPrintable(objectName()), px / n);
-    }
     QCPPainter painter(this);
     if (!painter.isActive()) return;
     for (const QRect& r : event->region()) DrawPart(&painter, under_, r);

@@ -217,6 +217,14 @@ class GraphRedraw : public ::testing::Test {
         for (int i = from; i < from + strip.pointsPerScreen(); ++i) Append(i);
     }
 
+    // The xy graph's plots and rectangles replaced by one dashed plot and a rectangle from
+    // x `from` to `to`.
+    void ReplacePlots(double from, double to, int frameColor, int fillColor) {
+        xy.deletePlot(-1, true);
+        xy.addPlot({0, 50, 100}, {0.3, 0.5, 0.4}, VAL_THIN_LINE, VAL_NO_POINT, VAL_DASH, VAL_BLACK);
+        xy.addRectangle(from, 0.35, to, 0.45, frameColor, fillColor);
+    }
+
     // What the window shows once the requested repaint is done.
     static QImage OnScreen(GraphControl* graph) {
         QCoreApplication::processEvents();
@@ -248,30 +256,11 @@ TEST_F(GraphRedraw, DataAloneRedrawsOnlyTheDataAndShowsWhatAFullRedrawShows) {
         {"y range", &strip, [&] { strip.setScaling(VAL_LEFT_YAXIS, VAL_MANUAL, -50, 150); }, false},
         {"a value appended: the x axis scrolls", &strip, [&] { Append(7); }, false},
         {"cursor moved", &xy, [&] { xy.setGraphCursor(1, 70, 1.0); }, true},
-        {"plots replaced", &xy,
-         [&] {
-             xy.deletePlot(-1, true);
-             xy.addPlot({0, 50, 100}, {0.3, 0.5, 0.4}, VAL_THIN_LINE, VAL_NO_POINT, VAL_DASH,
-                        VAL_BLACK);
-             xy.addRectangle(60, 0.35, 95, 0.45, VAL_RED, VAL_TRANSPARENT);
-         },
-         true},
+        {"plots replaced", &xy, [&] { ReplacePlots(60, 95, VAL_RED, VAL_TRANSPARENT); }, true},
         {"rectangle recoloured in its place", &xy,
-         [&] {
-             xy.deletePlot(-1, true);
-             xy.addPlot({0, 50, 100}, {0.3, 0.5, 0.4}, VAL_THIN_LINE, VAL_NO_POINT, VAL_DASH,
-                        VAL_BLACK);
-             xy.addRectangle(60, 0.35, 95, 0.45, VAL_BLUE, VAL_GREEN);
-         },
-         true},
+         [&] { ReplacePlots(60, 95, VAL_BLUE, VAL_GREEN); }, true},
         {"rectangle moved less than a pixel", &xy,
-         [&] {
-             xy.deletePlot(-1, true);
-             xy.addPlot({0, 50, 100}, {0.3, 0.5, 0.4}, VAL_THIN_LINE, VAL_NO_POINT, VAL_DASH,
-                        VAL_BLACK);
-             xy.addRectangle(60.3, 0.35, 95.3, 0.45, VAL_BLUE, VAL_GREEN);
-         },
-         true},
+         [&] { ReplacePlots(60.3, 95.3, VAL_BLUE, VAL_GREEN); }, true},
         {"autoscaled y", &xy, [&] { xy.setScaling(VAL_LEFT_YAXIS, VAL_AUTOSCALE, 0, 0); }, false},
         {"x range", &xy, [&] { xy.setScaling(VAL_BOTTOM_XAXIS, VAL_MANUAL, 0, 1000); }, false},
         {"axis name", &xy, [&] { xy.setAttribute(ATTR_XNAME, QStringLiteral("position")); }, false},
