@@ -39,8 +39,6 @@ QElapsedTimer& Wall() {
     return timer;
 }
 
-unsigned long activity = 0;
-
 // Never destroyed: ports detach from the clock in their own destructors, which may run
 // at exit after a static list would be gone.
 std::vector<ClockDriven*>& Driven() {
@@ -79,10 +77,6 @@ bool VirtualClock() {
     return Virtual().on;
 }
 
-void NoteActivity() {
-    ++activity;
-}
-
 void AttachToClock(ClockDriven* driven) {
     Driven().push_back(driven);
 }
@@ -97,9 +91,12 @@ void WaitForEvents(int maxMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(maxMs, 0, 1)));
         return;
     }
-    const unsigned long before = activity;
-    if (dispatcher->processEvents(QEventLoop::AllEvents) || activity != before || maxMs <= 0)
+    if (maxMs <= 0) {
+        dispatcher->processEvents(QEventLoop::AllEvents);
         return;
+    }
+    // One pass that waits: it returns as soon as it has handled what is there, so a pass
+    // that does not wait first would only cost another look at every source.
     QTimer* wake = WakeTimer();
     wake->start(maxMs);
     dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);

@@ -14,8 +14,6 @@ void WaitStep(double seconds);
 // Runs ready events; with none ready, sleeps until the next event but at most maxMs.
 // Real time, whatever the clock (sockets, dialogs).
 void WaitForEvents(int maxMs);
-// Marks that something the logic may be waiting for happened (bytes, a callback).
-void NoteActivity();
 
 // What runs on the clock besides the event loop: the simulated sensor's line hands out its
 // bytes as virtual time passes and re-arms its own timer under the real clock; the ports

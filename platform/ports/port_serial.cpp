@@ -118,10 +118,13 @@ class SerialBackend : public PortBackend {
     }
 
     int write(const uint8_t* data, int count) override {
-        const qint64 n = serial_->write(reinterpret_cast<const char*>(data), count);
-        if (n < 0) return kRS232UnknownIOError;
+        const int direct = writeDirect(data, count);
+        if (direct == count) return count;
+        const qint64 n =
+            serial_->write(reinterpret_cast<const char*>(data + direct), count - direct);
+        if (n < 0) return direct > 0 ? direct : kRS232UnknownIOError;
         serial_->flush();
-        return static_cast<int>(n);
+        return direct + static_cast<int>(n);
     }
 
     void readPending() override {
@@ -171,6 +174,27 @@ class SerialBackend : public PortBackend {
     }
 
   private:
+    // Hands what the terminal takes at once straight to it, when nothing of an earlier
+    // write still waits in Qt's buffer; returns how many bytes went. Qt's own write
+    // switches its write notifier on and off for every request, and each switch wakes
+    // the event loop: a RUN cycle's request costs one system call this way. What the
+    // terminal does not take, and any error, goes Qt's way (which reports the error).
+    int writeDirect(const uint8_t* data, int count) {
+#ifndef _WIN32
+        if (!serial_->isOpen() || serial_->bytesToWrite() > 0) return 0;
+        const int fd = static_cast<int>(serial_->handle());
+        ssize_t n = 0;
+        do {
+            n = ::write(fd, data, static_cast<size_t>(count));
+        } while (n < 0 && errno == EINTR);
+        return n > 0 ? static_cast<int>(n) : 0;
+#else
+        (void)data;
+        (void)count;
+        return 0;
+#endif
+    }
+
 #ifndef _WIN32
     QSocketNotifier* readNotifier() {
         if (!readNotifier_) {

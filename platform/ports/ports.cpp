@@ -116,7 +116,6 @@ void RunNotify(int port) {
         p->inCallback = true;
         p->callback(port, LWRS_RECEIVE, p->callbackData);
         p->inCallback = false;
-        NoteActivity();
         // A callback that leaves the queue alone waits for more bytes.
         if (p->consumed == consumed) {
             p->armed = false;
@@ -158,7 +157,6 @@ void PortInput(int port, const uint8_t* data, size_t count) {
     const size_t room = p->capacity > p->queue.size() ? p->capacity - p->queue.size() : 0;
     p->queue.insert(p->queue.end(), data, data + std::min(count, room));
     p->armed = true;
-    NoteActivity();
     ScheduleNotify(port);
 }
 
@@ -168,7 +166,6 @@ void PortLost(int port, const std::string& reason, int tcpError) {
     p->lost = true;
     p->errorDetail = reason;
     p->tcpError = tcpError;
-    NoteActivity();
     // Told from the event loop, not from inside the device's own signal.
     if (p->lostCallback && QCoreApplication::instance()) {
         QTimer::singleShot(0, QCoreApplication::instance(), [port] {

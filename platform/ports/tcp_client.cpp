@@ -39,7 +39,6 @@ void Notify(unsigned handle, int event) {
     c->inCallback = true;
     c->callback(handle, event, 0, c->data);
     if ((c = Find(handle))) c->inCallback = false;
-    lt::platform::NoteActivity();
 }
 
 void ScheduleDataReady(unsigned handle) {

@@ -7,8 +7,10 @@
 
 namespace lt::platform {
 
-// A screen shows about 60 frames a second: nothing is drawn more often than this.
-constexpr int kFrameIntervalMs = 16;
+// Nothing is drawn more often than about 30 times a second: a scrolling graph and
+// changing numbers stay smooth to the eye, at half the cost of following a 60 Hz screen
+// frame by frame (a live view at line speed spent half its time drawing).
+constexpr int kFrameIntervalMs = 33;
 
 // One thing drawn at most once per frame interval (a window, a graph). A draw asked for
 // sooner is held back; once the interval is over it runs on the event loop's next pass

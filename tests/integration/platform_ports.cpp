@@ -244,6 +244,41 @@ TEST_F(PlatformPorts, SerialDeviceCarriesBytesBothWaysAndItsLossIsReported) {
     EXPECT_EQ(CloseCom(kPort), 0);
 }
 
+// A write the terminal cannot take at once (nobody reads the other end yet) keeps its
+// rest for later; writes after it queue behind it, and everything arrives whole and in
+// order once the other end reads.
+TEST_F(PlatformPorts, SerialWritesBeyondWhatTheTerminalTakesArriveInOrder) {
+    lt::testing::UseRealClock();
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    ASSERT_EQ(::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK), 0);
+    ASSERT_EQ(OpenComConfig(kPort, ::ptsname(master), 115200, 0, 8, 1, 4096, 4096), 0);
+
+    std::vector<unsigned char> sent = Bytes(256 * 1024, 7);
+    EXPECT_EQ(ComWrt(kPort, sent.data(), static_cast<int>(sent.size())),
+              static_cast<int>(sent.size()));
+    std::vector<unsigned char> received;
+    const auto readWhatCame = [&] {
+        unsigned char buffer[4096];
+        for (ssize_t n; (n = ::read(master, buffer, sizeof buffer)) > 0;)
+            received.insert(received.end(), buffer, buffer + n);
+        return received.size() >= sent.size();
+    };
+    readWhatCame();  // the terminal has room again, the rest still waits in the program
+    ASSERT_LT(received.size(), sent.size());
+    const auto tail = Bytes(36, 3);
+    EXPECT_EQ(ComWrt(kPort, tail.data(), static_cast<int>(tail.size())), 36);
+    sent.insert(sent.end(), tail.begin(), tail.end());
+
+    PumpUntil(10.0, readWhatCame);
+    ASSERT_EQ(received.size(), sent.size());
+    EXPECT_TRUE(received == sent);
+    EXPECT_EQ(CloseCom(kPort), 0);
+    ::close(master);
+}
+
 // A polled port's stream waits in the device until the program looks: no wake-ups, the
 // callback runs at the look with every frame that came; a read still gets its answer as it
 // comes, and a device gone is noticed at the next look.
