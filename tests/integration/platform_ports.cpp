@@ -72,6 +72,16 @@ class PlatformPorts : public ::testing::Test {
         --depth;
     }
     static void ReadNothing(int, int, void*) { ++calls; }
+
+    // The controlling end of a new pseudo-terminal (the port opens ::ptsname of it), or -1.
+    static int OpenPtyMaster() {
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master >= 0 && (::grantpt(master) != 0 || ::unlockpt(master) != 0)) {
+            ::close(master);
+            return -1;
+        }
+        return master;
+    }
 };
 
 TEST_F(PlatformPorts, OpenFailuresGiveTheirCodes) {
@@ -216,10 +226,8 @@ TEST_F(PlatformPorts, FlushInQDropsWhatHasArrived) {
 
 // A serial device: the slave side of a pseudo-terminal.
 TEST_F(PlatformPorts, SerialDeviceCarriesBytesBothWaysAndItsLossIsReported) {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    const int master = OpenPtyMaster();
     ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
     const std::string slave = ::ptsname(master);
     ASSERT_EQ(OpenComConfig(kPort, slave, 115200, 0, 8, 1, 4096, 4096), 0);
     SetComTime(kPort, 1.0);
@@ -249,10 +257,8 @@ TEST_F(PlatformPorts, SerialDeviceCarriesBytesBothWaysAndItsLossIsReported) {
 // order once the other end reads.
 TEST_F(PlatformPorts, SerialWritesBeyondWhatTheTerminalTakesArriveInOrder) {
     lt::testing::UseRealClock();
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    const int master = OpenPtyMaster();
     ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
     ASSERT_EQ(::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK), 0);
     ASSERT_EQ(OpenComConfig(kPort, ::ptsname(master), 115200, 0, 8, 1, 4096, 4096), 0);
 
@@ -284,10 +290,8 @@ TEST_F(PlatformPorts, SerialWritesBeyondWhatTheTerminalTakesArriveInOrder) {
 // comes, and a device gone is noticed at the next look.
 TEST_F(PlatformPorts, PolledSerialDeviceHoldsItsInputUntilTheProgramLooks) {
     lt::testing::UseRealClock();
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    const int master = OpenPtyMaster();
     ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
     ASSERT_EQ(OpenComConfig(kPort, ::ptsname(master), 19200, 0, 8, 1, 4096, 4096), 0);
     SetComTime(kPort, 1.0);
     ASSERT_EQ(InstallComCallback(kPort, LWRS_RECEIVE, 36, 0, ReadFrame, nullptr), 0);
