@@ -1,4 +1,4 @@
-// Drawing at the screen's pace, at moments when drawing delays nobody.
+// Drawing at a pace the eye follows, at moments when drawing delays nobody.
 #pragma once
 
 #include <QElapsedTimer>
