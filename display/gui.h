@@ -61,6 +61,10 @@ void UpdateIndicators();
 void UpdateRollGraphStandard();
 void UpdateRollGraphCl();
 void UpdateRollGraph();
+// The two halves of a roll graph update: the newest point joins the history (every
+// measurement), and the chart and the verdict show the history (once per drawn frame).
+void AppendRollPoint(bool cl);
+void ShowRollGraph(bool cl);
 
 // samples and x are 256 entries each (dataBlockBuffer, videoAxisTable / dataAxisTable).
 void PlotVideo(const uint16_t* samples, const uint16_t* thresholdLine, const double* x);

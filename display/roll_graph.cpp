@@ -86,14 +86,25 @@ void ConfigureRollGraph() {
                           kTraceColours[trace]);
 }
 
-void UpdateRollGraphOf(bool cl) {
+}  // namespace
+
+void AppendRollPoint(bool cl) {
     const RunParameters p = ReadRunParameters(cl);
     double point[kRollTraces];
     AnalogTraces(p.analogMode, &point[4], &point[5]);
-
-    ZoomWindow zoom = ZoomOf(p, measValue);
+    const Band band = RollBand(p);
+    point[0] = band.upper;
+    point[1] = band.lower;
+    point[2] = p.teachValue;
+    point[3] = measValue;
     std::memmove(rollBuffer, rollBuffer + kRollTraces,
                  sizeof(double) * kRollTraces * (kRollPoints - 1));
+    std::copy(point, point + kRollTraces, rollBuffer + kRollTraces * (kRollPoints - 1));
+}
+
+void ShowRollGraph(bool cl) {
+    const RunParameters p = ReadRunParameters(cl);
+    ZoomWindow zoom = ZoomOf(p, measValue);
     const Band band = RollBand(p);
     zoom.high = std::min(zoom.high, int32_t{positionRange} - 1);
     zoom.low = std::max(zoom.low, int32_t{1});
@@ -110,12 +121,6 @@ void UpdateRollGraphOf(bool cl) {
         ShowMark(panelMain, MAIN_ValueIndicator, VerdictMark(band, measValue));
     }
 
-    point[0] = band.upper;
-    point[1] = band.lower;
-    point[2] = p.teachValue;
-    point[3] = measValue;
-    std::copy(point, point + kRollTraces, rollBuffer + kRollTraces * (kRollPoints - 1));
-
     ConfigureRollGraph();
     int zoomOn = 0;
     GetCtrlVal(panelMain, MAIN_ZoomToggle, &zoomOn);
@@ -129,6 +134,13 @@ void UpdateRollGraphOf(bool cl) {
     // exactly the history and not a last point of the previous one at its left end.
     ClearStripChart(panelMain, MAIN_RollGraph);
     PlotStripChart(panelMain, MAIN_RollGraph, rollBuffer, kRollTraces * kRollPoints, 0, 0);
+}
+
+namespace {
+
+void UpdateRollGraphOf(bool cl) {
+    AppendRollPoint(cl);
+    ShowRollGraph(cl);
 }
 
 }  // namespace

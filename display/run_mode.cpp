@@ -58,14 +58,25 @@ void AwaitOutstandingReply() {
     while (frameReceived == 0 && Timer() < limit) ProcessSystemEvents();
 }
 
-void ShowMeasurement() {
-    if (ClLayoutInUse()) {
+// Every measurement joins the roll graph's history. The indicators and the charts show
+// the newest one when the window is about to draw a frame (about 30 a second, against up
+// to 160 replies a second at 115200 baud), and once more when RUN ends.
+bool newestShown = true;
+
+void ShowNewestMeasurement() {
+    const bool cl = ClLayoutInUse();
+    if (cl)
         UpdateIndicatorsCl();
-        UpdateRollGraphCl();
-    } else {
+    else
         UpdateIndicatorsStandard();
-        UpdateRollGraphStandard();
-    }
+    ShowRollGraph(cl);
+    newestShown = true;
+}
+
+void ShowMeasurement() {
+    AppendRollPoint(ClLayoutInUse());
+    newestShown = false;
+    if (PanelFrameDue(panelMain) != 0) ShowNewestMeasurement();
 }
 
 }  // namespace
@@ -80,6 +91,7 @@ void RunMode() {
     frameReceived = 0;
     replyFlag = REPLY_NONE;
     double t0 = Timer();
+    newestShown = true;
     LineCheck();  // its request is the first; on a time-out it has set stopRequest
 
     // A reply that comes in out of step (the tail of a frame another operation flushed
@@ -129,6 +141,7 @@ void RunMode() {
         }
     }
 
+    if (!newestShown) ShowNewestMeasurement();
     EndMode();
     replyFlag = REPLY_NONE;
     frameReceived = 0;

@@ -117,6 +117,10 @@ void SetResourceDir(const std::string& dir);
 int LoadPanel(int parentPanel, const std::string& file, int resourceId);
 int DisplayPanel(int panel);
 int HidePanel(int panel);
+// 1 when the window `panel` is on would draw a change made now at once, else 0: a window
+// draws at most about 30 frames a second. A loop that changes controls faster than that
+// sets them only when a frame is due. Without a window (headless) always 1.
+int PanelFrameDue(int panel);
 int DiscardPanel(int panel);
 int SetPanelPos(int panel, int top, int left);
 int GetPanelAttribute(int panel, int attribute, int* value);

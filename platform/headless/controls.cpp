@@ -383,6 +383,9 @@ int ReportFirstPaint(int) {
 int AwaitFirstPaint(int panel, double) {
     return WithPanel(panel, [](lt::headless::Panel&) { return 0; });
 }
+int PanelFrameDue(int panel) {
+    return WithPanel(panel, [](lt::headless::Panel&) { return 1; });
+}
 int PrepareFirstPaint(int panel) {
     return WithPanel(panel, [](lt::headless::Panel&) { return 0; });
 }

@@ -32,6 +32,8 @@ class FramePacer {
     // Forgets a scheduled draw.
     void cancel();
     bool scheduled() const { return scheduled_; }
+    // True when a draw asked for now would run at once: the frame interval is over.
+    bool due() const { return remainingMs() == 0; }
 
     // Called by the ports after every write: scheduled draws whose interval is over run
     // from the event loop, after the caller of the write has done its own updates.

@@ -115,6 +115,12 @@ int HidePanel(int panel) {
     return 0;
 }
 
+int PanelFrameDue(int panel) {
+    const lt::platform::Panel* p = PanelOrNull(panel);
+    if (!p || !p->root) return UIE_BAD_HANDLE;
+    return lt::platform::RepaintDue(p->root->window()) ? 1 : 0;
+}
+
 int DiscardPanel(int panel) {
     lt::platform::Panel* p = PanelToChange(panel);
     if (!p) return UIE_BAD_HANDLE;

@@ -24,6 +24,7 @@
 #include "platform/graphs/graph_control.h"
 #include "platform/ui.h"
 #include "platform/ui/number_glyphs.h"
+#include "platform/ui/frame_pacer.h"
 #include "platform/ui/numeric_display.h"
 #include "platform/ui/qt_access.h"
 #include "tests/support/platform_panel_fixture.h"
@@ -453,6 +454,35 @@ TEST_F(PlatformControls, ChildPanelsLiveInTheirParent) {
     DiscardPanel(panel);
     EXPECT_EQ(PanelResourceId(child), UIE_BAD_HANDLE);
     panel = LoadPanelFromUiFile(0, FixtureFile("platform_panel.ui"), kFixturePanelRes);
+}
+
+// A window draws at most once per frame interval, and a loop that changes controls faster
+// asks whether a change made now would be drawn at once: not right after a repaint, but
+// once the interval is over. A child panel answers for its window.
+TEST_F(PlatformControls, AFrameIsDueOnceTheWindowsIntervalIsOver) {
+    const int child =
+        LoadPanelFromUiFile(panel, FixtureFile("platform_child.ui"), kFixtureChildRes);
+    ASSERT_GT(child, 0);
+    DisplayPanel(panel);
+    DisplayPanel(child);
+    QTest::qWait(lt::platform::kFrameIntervalMs * 2);
+    ASSERT_EQ(PanelFrameDue(panel), 1) << "nothing drawn for longer than an interval";
+
+    QElapsedTimer sinceRepaint;
+    sinceRepaint.start();
+    SetCtrlVal(panel, IND, 1234.5);
+    QCoreApplication::processEvents();
+    const int due = PanelFrameDue(panel);
+    const int childDue = PanelFrameDue(child);
+    if (sinceRepaint.elapsed() < lt::platform::kFrameIntervalMs) {
+        EXPECT_EQ(due, 0) << "the window has just drawn";
+        EXPECT_EQ(childDue, 0);
+    }
+    QTest::qWait(lt::platform::kFrameIntervalMs + 5);
+    EXPECT_EQ(PanelFrameDue(panel), 1);
+    EXPECT_EQ(PanelFrameDue(child), 1);
+    EXPECT_EQ(PanelFrameDue(-5), UIE_BAD_HANDLE);
+    DiscardPanel(child);
 }
 
 TEST_F(PlatformControls, ResourceFileErrorsGiveNegativeHandles) {
