@@ -90,6 +90,27 @@ bool InstallSignalHandling() {
     return ::sigaction(SIGINT, &action, nullptr) == 0 &&
            ::sigaction(SIGTERM, &action, nullptr) == 0;
 }
+
+// Qt's GLib event loop wakes itself with a system call for every event posted to it, and
+// building the panels posts hundreds (layout requests, polish, updates); Qt's own loop for
+// Unix wakes once until it has run, and a pass of it costs less. The program runs nothing
+// of GLib's in its loop (its file dialogs are Qt's own), so it takes Qt's loop unless the
+// environment chose. Its children (a viewer it opens) inherit no choice.
+class OwnEventLoopChoice {
+  public:
+    OwnEventLoopChoice() : chosen_(!qEnvironmentVariableIsSet(kVariable)) {
+        if (chosen_) qputenv(kVariable, "1");
+    }
+    ~OwnEventLoopChoice() {
+        if (chosen_) qunsetenv(kVariable);
+    }
+    OwnEventLoopChoice(const OwnEventLoopChoice&) = delete;
+    OwnEventLoopChoice& operator=(const OwnEventLoopChoice&) = delete;
+
+  private:
+    static constexpr const char* kVariable = "QT_NO_GLIB";
+    bool chosen_;
+};
 #else
 bool InstallSignalHandling() {
     return true;
@@ -113,6 +134,9 @@ int InitCVIRTE(int argc, char** argv) {
         static int appArgc = 0;
         appArgc = argc;
         const lt::platform::FontConfigWarmUp fonts;
+#ifndef _WIN32
+        const OwnEventLoopChoice loop;
+#endif
         new QApplication(appArgc, argv);
     }
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
