@@ -108,6 +108,7 @@ void InitStartValues() {
 }
 
 void InitLaterPanels() {
+    for (int panel : {panelRecorder, panelCalib}) ShowLoadedBlocksOn(panel);
     SetDefaultRecordFile();
     SetCtrlVal(panelRecorder, RECORDER_StartDateIndicator, DateStr());
     ApplyLinkControlsDimming();

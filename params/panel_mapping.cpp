@@ -108,15 +108,18 @@ void ShowWord(int panel, int control, uint16_t word) {
     SetCtrlVal(panel, control, static_cast<int>(word));
 }
 
+void ShowCalibration(const Para1Block& p1) {
+    // Exact in a double for every 32-bit slope, so a get and a send change nothing.
+    SetCtrlVal(panelCalib, CALIB_NUMumSlope, static_cast<double>(p1.umSlope) / 1024.0);
+    SetCtrlVal(panelCalib, CALIB_NUMumOffset, static_cast<int>(p1.umOffset));
+}
+
 void ShowBlocks(ParameterLayout layout) {
     ClampBlocks(layout);
     ForEachControl(layout, [layout](const WordControl& c) {
         ShowWord(*c.panel, c.control, WordOf(layout, c));
     });
-    const Para1Block& p1 = Para1Of(layout);
-    // Exact in a double for every 32-bit slope, so a get and a send change nothing.
-    SetCtrlVal(panelCalib, CALIB_NUMumSlope, static_cast<double>(p1.umSlope) / 1024.0);
-    SetCtrlVal(panelCalib, CALIB_NUMumOffset, static_cast<int>(p1.umOffset));
+    ShowCalibration(Para1Of(layout));
 }
 
 }  // namespace
@@ -184,6 +187,13 @@ void ShowClBlocks() {
     ApplyPowerMode(p0[kPowerMode]);
     SetToleranceEditsDimmed(false);
     ApplyAnalogOutMode(p0[kAnalogOutMode]);
+}
+
+void ShowBlocksOnPanel(ParameterLayout layout, int panel) {
+    ForEachControl(layout, [layout, panel](const WordControl& c) {
+        if (*c.panel == panel) ShowWord(panel, c.control, WordOf(layout, c));
+    });
+    if (panel == panelCalib) ShowCalibration(Para1Of(layout));
 }
 
 void ShowBlocksOf(ParameterLayout layout) {

@@ -13,6 +13,9 @@ void ShowStandardBlocks();
 void ShowClBlocks();
 void ReadControlsOf(ParameterLayout layout);
 void ShowBlocksOf(ParameterLayout layout);
+// Shows the blocks' words that `panel` has controls for, and nothing else: for a panel built
+// after the blocks were shown.
+void ShowBlocksOnPanel(ParameterLayout layout, int panel);
 
 // Brings the blocks of a layout into the ranges the panel shows, in the fixed order of
 // the rules; the clamped values stay in the blocks.

@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "connect/popup.h"
 #include "link/com232.h"
+#include "params/panel_mapping.h"
 #include "params/parameter_set.h"
 #include "tests/integration/identify_support.h"
 #include "tests/support/app_fixture.h"
@@ -388,6 +389,25 @@ TEST_F(SettingsFile, SaveWithoutASensorKeepsTheLoadedClSections) {
     SaveAppSettings(Path());
     EXPECT_NE(Read().find("Hardware-Type = 1"), std::string::npos) << Read();
     EXPECT_NE(Read().find("[PARA0]"), std::string::npos);
+}
+
+// Start-up builds the recorder and calibration panels once the window is on screen, after
+// the settings were read; they show the loaded blocks' words all the same, so that SEND
+// does not take the panels' own start values for them.
+TEST_F(SettingsFile, PanelsBuiltAfterTheWindowShowTheLoadedBlocks) {
+    Write(
+        "[HARDWAREINFO]\nHardware-Type = 1\n[PARA0]\nCCD-OP-Mode = 1\n"
+        "[PARA1]\nRS-232-Mode = 2\num-Slope = 2048\num-Offset = 1234\n");
+    ProgramOptions options;
+    options.device = "/dev/lt-no-such-adapter";
+    ASSERT_TRUE(StartUp(options));
+    EXPECT_EQ(CtrlInt(panelCalib, CALIB_BINSWopmode), 1);
+    EXPECT_EQ(CtrlInt(panelRecorder, RECORDER_DROPrs232mode), 2);
+    EXPECT_DOUBLE_EQ(CtrlDouble(panelCalib, CALIB_NUMumSlope), 2.0);
+    EXPECT_EQ(CtrlInt(panelCalib, CALIB_NUMumOffset), 1234);
+    ReadControlsOf(ParameterLayout::Standard);
+    EXPECT_EQ(parameterSet.std1.umSlope, 2048u);
+    EXPECT_EQ(parameterSet.std1.umOffset, 1234);
 }
 
 }  // namespace
