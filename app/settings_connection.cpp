@@ -23,6 +23,8 @@ constexpr size_t kDevicePathSize = 4096;
 
 // The real device the settings name; a simulated run leaves it in the file.
 std::string settingsDevice;
+// The IP history the settings gave, for the Connect popup, which is built later.
+std::vector<std::string> loadedIpHistory;
 
 std::string HistoryKey(int i) {
     char key[32];
@@ -54,11 +56,6 @@ std::vector<std::string> TrimmedIpHistory() {
     return items;
 }
 
-void AppendIpHistory(const std::string& entry) {
-    std::vector<std::string> items = ComboBoxItems(panelConnect, CONNECT_EDITIpAdress);
-    items.push_back(entry);
-    ComboBoxSetItems(panelConnect, CONNECT_EDITIpAdress, items);
-}
 
 void UseDevice(const std::string& device) {
     connection.comDevice = device;
@@ -87,18 +84,13 @@ void PutConnectionSection(IniDoc* doc) {
 
 void GetConnectionSection(const IniDoc* doc) {
     int32_t value = 0;
-    if (GetIntIn(doc, kPortKey, 1, 255, &value)) {
-        SetCtrlVal(panelConnect, CONNECT_NUMrs232comport, value);
-        connection.comPort = value;
-    }
-    if (GetIntIn(doc, kBaudReadKey, 0, 4, &value)) {
-        SetCtrlVal(panelConnect, CONNECT_DROPBaudRate, value);
-        connection.baudIndex = value;
-    }
+    if (GetIntIn(doc, kPortKey, 1, 255, &value)) connection.comPort = value;
+    if (GetIntIn(doc, kBaudReadKey, 0, 4, &value)) connection.baudIndex = value;
     char text[kIpAddressSize + 1];
+    loadedIpHistory.clear();
     for (int i = 0; i < kMaxIpHistory; ++i) {
         if (IniDocGetString(doc, kSection, HistoryKey(i), text, sizeof text) == 1)
-            AppendIpHistory(text);
+            loadedIpHistory.push_back(text);
     }
     // Without a device the port opens by its number.
     char device[kDevicePathSize];
@@ -114,8 +106,12 @@ void GetConnectionSection(const IniDoc* doc) {
 }
 
 void UseConnectionDefaults() {
-    SetCtrlVal(panelConnect, CONNECT_NUMrs232comport, 1);
-    AppendIpHistory(kDefaultIpAddress);
+    connection.comPort = 1;
+    loadedIpHistory = {kDefaultIpAddress};
+}
+
+const std::vector<std::string>& LoadedIpHistory() {
+    return loadedIpHistory;
 }
 
 void ApplyCommandLineDevice(const std::string& device) {

@@ -3,6 +3,7 @@
 
 #include "app/logo.h"
 #include "app/settings.h"
+#include "app/settings_connection.h"
 #include "app/subpanels.h"
 #include "connect/connection_state.h"
 #include "connect/handshake.h"
@@ -17,7 +18,6 @@
 #include "params/linearisation.h"
 #include "params/parameter_set.h"
 #include "platform/first_paint.h"
-#include "platform/panel_keys.h"
 #include "platform/runtime.h"
 #include "recorder/recorder_ui.h"
 
@@ -27,7 +27,6 @@ constexpr int kChildTop = 105;
 constexpr int kChildLeft = 8;
 constexpr int kPopupTop = 278;
 constexpr int kPopupLeft = 336;
-constexpr int kIpFieldColour = 0xE0E0E0;
 // The main panel keeps the place the panel file (and the screen) gives it.
 constexpr int kOwnPosition = -1;
 // How long start-up waits for the display to let the shown window be drawn.
@@ -47,10 +46,10 @@ const PanelSlot kMainPanel[] = {{&panelMain, 0, MAIN}};
 const PanelSlot kFirstChildPanels[] = {
     {&panelPara1, 1, PARA1, kChildTop, kChildLeft},
     {&panelPara2, 1, PARA2, kChildTop, kChildLeft},
-    {&panelConnect, 1, CONNECT, kPopupTop, kPopupLeft},
 };
 // Built once the window is on screen.
 const PanelSlot kLaterPanels[] = {
+    {&panelConnect, 1, CONNECT, kPopupTop, kPopupLeft},
     {&panelRecorder, 1, RECORDER, kChildTop, kChildLeft},
     {&panelCalib, 1, CALIB, kChildTop, kChildLeft},
 };
@@ -92,26 +91,33 @@ void InitStartValues() {
     programName = "T-VEK-LT-Zazir";
     SelectBranding(2);
 
-    NewComboBox(panelConnect, CONNECT_EDITIpAdress);
-    SetCtrlAttribute(panelConnect, CONNECT_EDITIpAdress, ATTR_TEXT_BGCOLOR, kIpFieldColour);
-    SetCtrlAttribute(panelConnect, CONNECT_EDITIpAdress, ATTR_VISIBLE, 0);
     std::string dir;
     GetProjectDir(&dir);
     settingsPath = SettingsFilePath(dir);
     LoadAppSettings(SettingsLoadPath(dir));
-    TakeStoredConnection();
+    TakeStoredConnection(LoadedIpHistory());
 
     InitLineGraph();
     FillDisplayTables();
     ClearLinearisationTable();
-    SetPanelKeyButtons(panelConnect, CONNECT_CBTNTryToConnect, CONNECT_CBTNDiscardComSetting);
 }
 
 void InitLaterPanels() {
-    for (int panel : {panelRecorder, panelCalib}) ShowLoadedBlocksOn(panel);
+    ShowStartConnection(LoadedIpHistory());
+    for (int panel : {panelConnect, panelRecorder, panelCalib}) ShowLoadedBlocksOn(panel);
+    RefreshDependentControls();
     SetDefaultRecordFile();
     SetCtrlVal(panelRecorder, RECORDER_StartDateIndicator, DateStr());
     ApplyLinkControlsDimming();
+}
+
+bool BuildLaterPanels() {
+    bool built = true;
+    for (const auto& slot : kLaterPanels) built = built && *slot.handle > 0;
+    if (built) return true;
+    if (!LoadPanels(kLaterPanels)) return false;
+    InitLaterPanels();
+    return true;
 }
 
 void InitGlobals() {
@@ -183,8 +189,7 @@ bool StartUp(const ProgramOptions& options) {
     ShowConnectingInView();
     AwaitFirstPaint(panelMain, kFirstPaintWaitSeconds);
     // What the window does not show at start is built while it is on screen.
-    if (!LoadPanels(kLaterPanels)) return false;
-    InitLaterPanels();
+    if (!BuildLaterPanels()) return false;
     ConnectAtStartUp();
     return true;
 }
@@ -201,7 +206,9 @@ int RunProgram(const ProgramOptions& options) {
 int CC_PANEL(int /*panel*/, int /*control*/, int event) {
     if (event != EVENT_CLOSE) return 0;
     linkClosing = true;
-    SaveAppSettings(settingsPath);
+    // Closed before start-up built the panels the window does not show at start: the
+    // settings are read back from them.
+    if (BuildLaterPanels()) SaveAppSettings(settingsPath);
     stopRequest = 1;
     Delay(0.2);
     CloseCom(connection.comPort);

@@ -23,10 +23,14 @@ bool StartUp(const ProgramOptions& options);
 // fails.
 bool LoadAllPanels();
 // The start values of every panel: InitStartValues for the panels the window shows at start
-// (and the settings file), InitLaterPanels for the recorder and calibration panels.
+// (and the settings file), InitLaterPanels for the Connect popup, the recorder and the
+// calibration panel.
 void InitGlobals();
 void InitStartValues();
 void InitLaterPanels();
+// Builds the panels the window does not show at start and gives them their start values,
+// unless they are built; false when one fails to load.
+bool BuildLaterPanels();
 // Shows the main and the Para1 panel, as the end of start-up does.
 void ShowStartupPanels();
 // Dims the sensor commands and says which port is being opened, with the window on screen.

@@ -14,6 +14,7 @@
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "panels/help_texts.h"
 #include "params/dependent_controls.h"
+#include "platform/panel_keys.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -255,18 +256,24 @@ int32_t OpenConnection() {
     return OpenSensorPort(connection.comPort, connection.baudIndex);
 }
 
-void TakeStoredConnection() {
+void TakeStoredConnection(const std::vector<std::string>& ipHistory) {
     const StoredConnection stored = GetStoredConnection();
     connection.commType = stored.type == 1 ? 1 : 0;
     connection.tcpPortText = std::to_string(stored.tcpPort > 0 ? stored.tcpPort : kDefaultTcpPort);
     // The history's first entry is the address last connected to or accepted.
-    const std::vector<std::string> history = ComboBoxItems(panelConnect, CONNECT_EDITIpAdress);
-    connection.ipAddress = history.empty() ? "" : history.front();
+    connection.ipAddress = ipHistory.empty() ? "" : ipHistory.front();
+    if (connection.commType == 1) ApplyConnectionDevice();
+}
+
+void ShowStartConnection(const std::vector<std::string>& ipHistory) {
+    ComboBoxSetItems(panelConnect, CONNECT_EDITIpAdress, ipHistory);
+    SetCtrlVal(panelConnect, CONNECT_NUMrs232comport, static_cast<int>(connection.comPort));
+    SetCtrlVal(panelConnect, CONNECT_DROPBaudRate, static_cast<int>(connection.baudIndex));
     SetCtrlVal(panelConnect, CONNECT_DROPCommType, static_cast<int>(connection.commType));
     SetCtrlVal(panelConnect, CONNECT_EDITIpAdress, connection.ipAddress);
     SetCtrlVal(panelConnect, CONNECT_TcpPortField, connection.tcpPortText);
     ShowConnectGroup(connection.commType, true);
-    if (connection.commType == 1) ApplyConnectionDevice();
+    SetPanelKeyButtons(panelConnect, CONNECT_CBTNTryToConnect, CONNECT_CBTNDiscardComSetting);
 }
 
 void UseSerialConnection() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 inline constexpr size_t kIpAddressSize = 256;
 inline constexpr size_t kTcpPortTextSize = 32;
@@ -22,8 +23,12 @@ std::string ConnectionDevice();
 int32_t OpenConnection();
 
 // After the settings are loaded: the connection type, TCP port and address the user last
-// accepted go into the popup and become the port's device.
-void TakeStoredConnection();
+// accepted (the first of the settings' `ipHistory`) become the live connection, and the
+// bridge the port's device.
+void TakeStoredConnection(const std::vector<std::string>& ipHistory);
+// The popup, built once the window is on screen, shows the connection start-up chose, with
+// `ipHistory` as the IP address's list; Enter tries, Escape discards.
+void ShowStartConnection(const std::vector<std::string>& ipHistory);
 // A device chosen outside the popup (the command line) makes the connection serial.
 void UseSerialConnection();
 

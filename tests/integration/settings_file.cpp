@@ -410,4 +410,43 @@ TEST_F(SettingsFile, PanelsBuiltAfterTheWindowShowTheLoadedBlocks) {
     EXPECT_EQ(parameterSet.std1.umOffset, 1234);
 }
 
+constexpr const char* kTcpConnectionSettings =
+    "[CONNECTION]\nCOM Port = 4\nIP History 0 = \"10.0.0.7\"\nIP History 1 = \"10.0.0.8\"\n"
+    "Connection Type = 1\nTCP Port = 5000\n";
+
+// The Connect popup too is built once the window is on screen; it shows the connection the
+// settings gave, as the start-up connects with it.
+TEST_F(SettingsFile, TheConnectPopupBuiltAfterTheWindowShowsTheSettingsConnection) {
+    Write(kTcpConnectionSettings);
+    ProgramOptions options;
+    options.device = "/dev/lt-no-such-adapter";  // the command line's device: RS-232
+    ASSERT_TRUE(StartUp(options));
+    EXPECT_EQ(CtrlInt(panelConnect, CONNECT_NUMrs232comport), 4);
+    EXPECT_EQ(CtrlInt(panelConnect, CONNECT_DROPCommType), 0);
+    EXPECT_EQ(IpHistory(), (std::vector<std::string>{"10.0.0.7", "10.0.0.8"}));
+    EXPECT_EQ(CtrlText(panelConnect, CONNECT_EDITIpAdress), "10.0.0.7");
+    EXPECT_EQ(CtrlText(panelConnect, CONNECT_TcpPortField), "5000");
+    int visible = 1;
+    GetCtrlAttribute(panelConnect, CONNECT_EDITIpAdress, ATTR_VISIBLE, &visible);
+    EXPECT_EQ(visible, 0) << "the IP address belongs to the TCP group";
+    SaveAppSettings(Path());
+    const std::string saved = Read();
+    for (const char* line : {"COM Port = 4", "IP History 1 = \"10.0.0.8\"", "TCP Port = 5000"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
+}
+
+// A window closed before start-up built the popup still saves the settings' connection:
+// the settings are read back from the popup.
+TEST_F(SettingsFile, ClosingBeforeThePopupIsBuiltKeepsTheConnection) {
+    Write(kTcpConnectionSettings);
+    When([] { return panelMain > 0 && panelConnect <= 0; },
+         [] { CC_PANEL(panelMain, 0, EVENT_CLOSE); });
+    ProgramOptions options;
+    options.device = "/dev/lt-no-such-adapter";
+    ASSERT_TRUE(StartUp(options));
+    const std::string saved = Read();
+    for (const char* line : {"COM Port = 4", "IP History 0 = \"10.0.0.7\"", "TCP Port = 5000"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;
+}
+
 }  // namespace
