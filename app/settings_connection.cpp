@@ -56,7 +56,6 @@ std::vector<std::string> TrimmedIpHistory() {
     return items;
 }
 
-
 void UseDevice(const std::string& device) {
     connection.comDevice = device;
     SetComDevice(connection.comPort, device);
