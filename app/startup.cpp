@@ -40,15 +40,14 @@ struct PanelSlot {
     int left = kOwnPosition;
 };
 
-// The panels the window shows at start, and those its start values come from, in their
-// load order: the main panel, then its children.
+// The panels the window shows at start, in their load order: the main panel, then Para1.
 const PanelSlot kMainPanel[] = {{&panelMain, 0, MAIN}};
 const PanelSlot kFirstChildPanels[] = {
     {&panelPara1, 1, PARA1, kChildTop, kChildLeft},
-    {&panelPara2, 1, PARA2, kChildTop, kChildLeft},
 };
-// Built once the window is on screen.
+// Built once the window is on screen; start-up reads nothing from them before.
 const PanelSlot kLaterPanels[] = {
+    {&panelPara2, 1, PARA2, kChildTop, kChildLeft},
     {&panelConnect, 1, CONNECT, kPopupTop, kPopupLeft},
     {&panelRecorder, 1, RECORDER, kChildTop, kChildLeft},
     {&panelCalib, 1, CALIB, kChildTop, kChildLeft},
@@ -104,7 +103,8 @@ void InitStartValues() {
 
 void InitLaterPanels() {
     ShowStartConnection(LoadedIpHistory());
-    for (int panel : {panelConnect, panelRecorder, panelCalib}) ShowLoadedBlocksOn(panel);
+    for (int panel : {panelPara2, panelConnect, panelRecorder, panelCalib})
+        ShowLoadedBlocksOn(panel);
     RefreshDependentControls();
     SetDefaultRecordFile();
     SetCtrlVal(panelRecorder, RECORDER_StartDateIndicator, DateStr());

@@ -5,6 +5,8 @@
 #include "link/link_state.h"
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "panels/help_texts.h"
+#include "params/panel_mapping.h"
+#include "params/parameter_set.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -20,6 +22,15 @@ int RingValue(int panel, int control) {
     int value = 0;
     GetCtrlVal(panel, control, &value);
     return value;
+}
+
+// The trigger mode Para2 shows. Para2 is built once the window is on screen; until then, the
+// one of the blocks shown, else its start value (continuous).
+int TriggerModeShown() {
+    if (panelPara2 > 0) return RingValue(panelPara2, PARA2_DROPtrigmode);
+    uint16_t mode = 0;
+    ShownPara0Word(para0::kTriggerMode, &mode);
+    return mode;
 }
 
 }  // namespace
@@ -63,7 +74,7 @@ void RefreshDependentControls() {
     ShowOnMain({MAIN_AnalogIndicator, MAIN_MaxIndicator, MAIN_MinIndicator, MAIN_ButtonReset},
                analogOut);
 
-    const bool triggerBuffer = RingValue(panelPara2, PARA2_DROPtrigmode) >= 3;
+    const bool triggerBuffer = TriggerModeShown() >= 3;
     ShowOnMain({MAIN_BTNData}, triggerBuffer);
     SetCtrlAttribute(panelPara2, PARA2_NUMTriggThreshold, ATTR_DIMMED, triggerBuffer ? 0 : 1);
 

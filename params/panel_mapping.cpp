@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -15,6 +16,9 @@ namespace {
 
 constexpr double kMarkerY = 0.75;
 constexpr int kWindowGrey = 0xA0A0A0;
+
+// The layout whose blocks the panels were shown last, if any.
+std::optional<ParameterLayout> shownLayout;
 
 // One block word and the control that shows it.
 struct WordControl {
@@ -116,6 +120,7 @@ void ShowCalibration(const Para1Block& p1) {
 
 void ShowBlocks(ParameterLayout layout) {
     ClampBlocks(layout);
+    shownLayout = layout;
     ForEachControl(layout, [layout](const WordControl& c) {
         ShowWord(*c.panel, c.control, WordOf(layout, c));
     });
@@ -187,6 +192,12 @@ void ShowClBlocks() {
     ApplyPowerMode(p0[kPowerMode]);
     SetToleranceEditsDimmed(false);
     ApplyAnalogOutMode(p0[kAnalogOutMode]);
+}
+
+bool ShownPara0Word(int word, uint16_t* value) {
+    if (!shownLayout) return false;
+    *value = Para0Of(*shownLayout)[word];
+    return true;
 }
 
 void ShowBlocksOnPanel(ParameterLayout layout, int panel) {

@@ -16,6 +16,9 @@ void ShowBlocksOf(ParameterLayout layout);
 // Shows the blocks' words that `panel` has controls for, and nothing else: for a panel built
 // after the blocks were shown.
 void ShowBlocksOnPanel(ParameterLayout layout, int panel);
+// The word `word` of block 0 as the panels were shown it last; false while no blocks were
+// shown (the panels show their own start values).
+bool ShownPara0Word(int word, uint16_t* value);
 
 // Brings the blocks of a layout into the ranges the panel shows, in the fixed order of
 // the rules; the clamped values stay in the blocks.

@@ -410,6 +410,46 @@ TEST_F(SettingsFile, PanelsBuiltAfterTheWindowShowTheLoadedBlocks) {
     EXPECT_EQ(parameterSet.std1.umOffset, 1234);
 }
 
+// Para2 is built after the window's first paint; the trigger mode it will show decides
+// whether the window shows DATA (the trigger buffer) from the start.
+TEST_F(SettingsFile, TheWindowShowsDataBeforePara2IsBuiltWhenTheSettingsUseTheTriggerBuffer) {
+    struct Case {
+        const char* settings;
+        int dataShown;
+    };
+    const Case cases[] = {
+        {"[HARDWAREINFO]\nHardware-Type = 1\n[PARA0]\nTrigger-Mode = 3\n", 1},
+        // A CL sensor has no trigger buffer: the load clamps mode 3 to continuous.
+        {"[HARDWAREINFO]\nHardware-Type = 3\n[PARA0-CL]\nTrigger-Mode = 3\n", 0},
+        {"[HARDWAREINFO]\nHardware-Type = 1\n[PARA0]\nTrigger-Mode = 1\n", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        if (panelMain > 0) DiscardAllPanels();
+        if (*c.settings)
+            Write(c.settings);
+        else
+            fs::remove(Path());
+        int shownBeforePara2 = -1;
+        When([] { return panelMain > 0 && panelPara2 <= 0; },
+             [&shownBeforePara2] {
+                 GetCtrlAttribute(panelMain, MAIN_BTNData, ATTR_VISIBLE, &shownBeforePara2);
+             });
+        ProgramOptions options;
+        options.device = "/dev/lt-no-such-adapter";
+        ASSERT_TRUE(StartUp(options));
+        EXPECT_EQ(shownBeforePara2, c.dataShown);
+        int shown = -1, thresholdDimmed = -1;
+        GetCtrlAttribute(panelMain, MAIN_BTNData, ATTR_VISIBLE, &shown);
+        GetCtrlAttribute(panelPara2, PARA2_NUMTriggThreshold, ATTR_DIMMED, &thresholdDimmed);
+        EXPECT_EQ(shown, c.dataShown);
+        EXPECT_EQ(thresholdDimmed, 1 - c.dataShown);
+        EXPECT_EQ(CtrlInt(panelPara2, PARA2_DROPtrigmode) >= 3, c.dataShown == 1);
+        CloseCom(connection.comPort);
+    }
+}
+
 constexpr const char* kTcpConnectionSettings =
     "[CONNECTION]\nCOM Port = 4\nIP History 0 = \"10.0.0.7\"\nIP History 1 = \"10.0.0.8\"\n"
     "Connection Type = 1\nTCP Port = 5000\n";
