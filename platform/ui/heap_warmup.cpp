@@ -44,13 +44,6 @@ char* PageStart(const void* p) {
     return reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(p) & pageMask);
 }
 
-// Faults in the pages of [bits, bits + bytes) for writing, in one call.
-bool PopulatePages(uchar* bits, qsizetype bytes) {
-    char* begin = PageStart(bits);
-    char* end = reinterpret_cast<char*>(bits) + bytes;
-    return madvise(begin, end - begin, MADV_POPULATE_WRITE) == 0;
-}
-
 void Populate(char* begin, char* end) {
     for (char* p = begin; p < end; p += kStepBytes)
         if (madvise(p, std::min(kStepBytes, end - p), MADV_POPULATE_WRITE) != 0) return;
@@ -80,21 +73,13 @@ void FaultIn(QWidget* window) {
     if (store->size() != window->size()) store->resize(window->size());
     auto* image = dynamic_cast<QImage*>(store->paintDevice());
     if (!image || image->isNull()) return;
-    PopulatePages(image->bits(), image->sizeInBytes());
-}
-
-// Fresh memory is faulted in for writing with one call where the system has it: for the
-// 3.6 MB of a window's memory shared with the X server 1.2 ms, against 13 ms for writing
-// it a page at a time on a virtual machine.
-void WriteFresh(uchar* bits, qsizetype bytes) {
-    if (!PopulatePages(bits, bytes)) std::memset(bits, 0, bytes);
+    char* begin = PageStart(image->bits());
+    char* end = reinterpret_cast<char*>(image->bits()) + image->sizeInBytes();
+    madvise(begin, end - begin, MADV_POPULATE_WRITE);
 }
 #else
 void WarmUp() {}
 void FaultIn(QWidget*) {}
-void WriteFresh(uchar* bits, qsizetype bytes) {
-    std::memset(bits, 0, bytes);
-}
 #endif
 
 // The memory of a window's first picture, being written by another thread.
@@ -109,7 +94,8 @@ class BackingStoreWriter {
         window_ = window;
         // The first write to fresh memory is what costs, on the virtual machines the
         // program is tried on several times what drawing the picture does.
-        writer_ = std::thread(WriteFresh, image->bits(), image->sizeInBytes());
+        writer_ = std::thread(
+            [bits = image->bits(), bytes = image->sizeInBytes()] { std::memset(bits, 0, bytes); });
     }
 
     // Waits for the writer, when it writes the memory of `window` (of any window without one).
