@@ -1,8 +1,11 @@
-// The window's first pictures (its backing store, the graphs' paint buffers) are drawn
-// into some twenty megabytes of fresh memory. Faulting those pages in one at a time on the
-// thread that builds the window was a tenth of the start-up time in a virtual machine.
-// Here the heap is grown once, large blocks are kept on it, and another core faults its
-// pages in while the panels load. A window's backing store, memory of its own, is written
+// The window's first pictures (the graphs' paint buffers among them) are drawn into fresh
+// memory: the heap holds about 10 MB once the first picture is drawn, 12 MB once every
+// panel is built. Faulting those pages in one at a time on the thread that builds the
+// window was a tenth of the start-up time in a virtual machine. Here the heap is grown
+// once, large blocks are kept on it, and another core faults its pages in while the panels
+// load. That core writes the backing store too and serves the X server: warming twice what
+// the heap needs kept it busy past the first paint (16 MB rather than 32 brought the first
+// paint 12 ms sooner). A window's backing store, memory of its own, is written
 // on another core while the other panels load, or else faulted in with one call before
 // the first paint.
 #include "platform/first_paint.h"
@@ -32,7 +35,7 @@
 namespace {
 
 #if defined(__GLIBC__) && defined(__linux__) && defined(MADV_POPULATE_WRITE)
-constexpr int kWarmHeapBytes = 32 << 20;
+constexpr int kWarmHeapBytes = 16 << 20;
 // Blocks up to this size come from the heap rather than from a mapping of their own.
 constexpr int kLargestHeapBlock = 32 << 20;
 // Populated in steps, so that the window's thread never waits long for the memory map.
