@@ -23,8 +23,8 @@ bool StartUp(const ProgramOptions& options);
 // fails.
 bool LoadAllPanels();
 // The start values of every panel: InitStartValues for the panels the window shows at start
-// (and the settings file), InitLaterPanels for the Connect popup, the recorder and the
-// calibration panel.
+// (and the settings file), InitLaterPanels for Para2, the Connect popup, the recorder and
+// the calibration panel.
 void InitGlobals();
 void InitStartValues();
 void InitLaterPanels();
