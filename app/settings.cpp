@@ -1,7 +1,6 @@
 #include "app/settings.h"
 
 #include <filesystem>
-#include <optional>
 #include <system_error>
 
 #include "app/settings_connection.h"
@@ -30,9 +29,6 @@ int32_t HardwareTypeOf(int32_t cls) {
 // run the file keeps it, with the sections it selected: a run without a sensor must not
 // turn a CL sensor's saved parameters into a standard sensor's defaults.
 int32_t loadedHardwareType = 0;
-
-// The layout whose blocks the settings file gave and the panels show, if any.
-std::optional<ParameterLayout> loadedLayout;
 
 int32_t HardwareTypeToSave() {
     return HardwareTypeOf(sensorClass != 0 ? sensorClass : loadedHardwareType);
@@ -96,7 +92,6 @@ void SaveAppSettings(const std::string& path) {
 }
 
 void LoadAppSettings(const std::string& path) {
-    loadedLayout.reset();
     long size = 0;
     IniDocPtr doc(IniDocCreate());
     const int loaded =
@@ -118,9 +113,4 @@ void LoadAppSettings(const std::string& path) {
     if (LayoutOfHardwareType(static_cast<uint16_t>(type), &layout))
         GetParameterSections(doc.get(), layout);
     ShowBlocksOf(layout);
-    loadedLayout = layout;
-}
-
-void ShowLoadedBlocksOn(int panel) {
-    if (loadedLayout) ShowBlocksOnPanel(*loadedLayout, panel);
 }

@@ -20,9 +20,6 @@ std::string SettingsFilePath(const std::string& programDir);
 // when the directory is read-only) and the one in the user's configuration directory.
 std::string SettingsLoadPath(const std::string& programDir);
 void LoadAppSettings(const std::string& path);
-// Shows a panel built after the settings were read the words it has controls for of the
-// blocks the file gave (nothing when it gave none).
-void ShowLoadedBlocksOn(int panel);
 void SaveAppSettings(const std::string& path);
 // The device given on the command line replaces the one from the settings
 // ("" keeps it); the simulated device is never written back to the settings.

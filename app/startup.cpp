@@ -16,6 +16,7 @@
 #include "panels/help_texts.h"
 #include "params/dependent_controls.h"
 #include "params/linearisation.h"
+#include "params/panel_mapping.h"
 #include "params/parameter_set.h"
 #include "platform/first_paint.h"
 #include "platform/runtime.h"
@@ -82,6 +83,7 @@ bool LoadAllPanels() {
 
 void InitStartValues() {
     SetParameterDefaults();
+    ForgetShownBlocks();
     ResetLinkState();
     linkClosing = false;
     ResetLinkControlsState();
@@ -104,7 +106,7 @@ void InitStartValues() {
 void InitLaterPanels() {
     ShowStartConnection(LoadedIpHistory());
     for (int panel : {panelPara2, panelConnect, panelRecorder, panelCalib})
-        ShowLoadedBlocksOn(panel);
+        ShowShownBlocksOn(panel);
     RefreshDependentControls();
     SetDefaultRecordFile();
     SetCtrlVal(panelRecorder, RECORDER_StartDateIndicator, DateStr());

@@ -267,11 +267,7 @@ void TakeStoredConnection(const std::vector<std::string>& ipHistory) {
 
 void ShowStartConnection(const std::vector<std::string>& ipHistory) {
     ComboBoxSetItems(panelConnect, CONNECT_EDITIpAdress, ipHistory);
-    SetCtrlVal(panelConnect, CONNECT_NUMrs232comport, static_cast<int>(connection.comPort));
-    SetCtrlVal(panelConnect, CONNECT_DROPBaudRate, static_cast<int>(connection.baudIndex));
-    SetCtrlVal(panelConnect, CONNECT_DROPCommType, static_cast<int>(connection.commType));
-    SetCtrlVal(panelConnect, CONNECT_EDITIpAdress, connection.ipAddress);
-    SetCtrlVal(panelConnect, CONNECT_TcpPortField, connection.tcpPortText);
+    ShowConnectSettings();
     ShowConnectGroup(connection.commType, true);
     SetPanelKeyButtons(panelConnect, CONNECT_CBTNTryToConnect, CONNECT_CBTNDiscardComSetting);
 }

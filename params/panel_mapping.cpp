@@ -200,11 +200,17 @@ bool ShownPara0Word(int word, uint16_t* value) {
     return true;
 }
 
-void ShowBlocksOnPanel(ParameterLayout layout, int panel) {
+void ShowShownBlocksOn(int panel) {
+    if (!shownLayout) return;
+    const ParameterLayout layout = *shownLayout;
     ForEachControl(layout, [layout, panel](const WordControl& c) {
         if (*c.panel == panel) ShowWord(panel, c.control, WordOf(layout, c));
     });
     if (panel == panelCalib) ShowCalibration(Para1Of(layout));
+}
+
+void ForgetShownBlocks() {
+    shownLayout.reset();
 }
 
 void ShowBlocksOf(ParameterLayout layout) {

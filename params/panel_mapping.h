@@ -13,9 +13,11 @@ void ShowStandardBlocks();
 void ShowClBlocks();
 void ReadControlsOf(ParameterLayout layout);
 void ShowBlocksOf(ParameterLayout layout);
-// Shows the blocks' words that `panel` has controls for, and nothing else: for a panel built
-// after the blocks were shown.
-void ShowBlocksOnPanel(ParameterLayout layout, int panel);
+// Shows a panel built after the blocks were shown (the settings file's) the words it has
+// controls for, and nothing else; nothing while no blocks were shown.
+void ShowShownBlocksOn(int panel);
+// Panels just built show their own start values, not blocks shown before.
+void ForgetShownBlocks();
 // The word `word` of block 0 as the panels were shown it last; false while no blocks were
 // shown (the panels show their own start values).
 bool ShownPara0Word(int word, uint16_t* value);
