@@ -9,7 +9,8 @@ namespace lt::platform {
 void FaultInBackingStore(QWidget* window);
 
 // Waits until the memory of `window`'s first picture, prepared by PrepareFirstPaint, is
-// written; nothing may show, change or destroy the window before.
+// written; nothing may resize or destroy the window before. Showing it at the size it was
+// prepared at may come first: its first expose waits.
 void WaitForBackingStore(const QWidget* window);
 
 }  // namespace lt::platform

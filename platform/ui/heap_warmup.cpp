@@ -16,9 +16,11 @@
 #include "platform/ui/window_fit.h"
 
 #include <QBackingStore>
+#include <QEvent>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdint>
@@ -85,16 +87,21 @@ void WarmUp() {}
 void FaultIn(QWidget*) {}
 #endif
 
-// The memory of a window's first picture, being written by another thread.
-class BackingStoreWriter {
+// The memory of a window's first picture, being written by another thread. Showing the
+// window leaves that memory where it is; it is waited for when the window may first be
+// drawn (the display's first expose of it, or an update asked for before), and by any
+// call that changes the window in another way.
+class BackingStoreWriter : public QObject {
   public:
-    ~BackingStoreWriter() { wait(); }
+    ~BackingStoreWriter() override { wait(); }
 
     void start(QWidget* window) {
         wait();
         auto* image = dynamic_cast<QImage*>(window->backingStore()->paintDevice());
         if (!image || image->isNull()) return;
         window_ = window;
+        surface_ = window->windowHandle();
+        if (surface_) surface_->installEventFilter(this);
         // The first write to fresh memory is what costs, on the virtual machines the
         // program is tried on several times what drawing the picture does.
         writer_ = std::thread(
@@ -105,17 +112,28 @@ class BackingStoreWriter {
     void wait(const QWidget* window = nullptr) {
         if (!writer_.joinable() || (window && window != window_)) return;
         writer_.join();
+        if (surface_) surface_->removeEventFilter(this);
         window_ = nullptr;
+        surface_ = nullptr;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (watched == surface_ && (type == QEvent::Expose || type == QEvent::UpdateRequest))
+            wait();
+        return false;
     }
 
   private:
     std::thread writer_;
     QPointer<QWidget> window_;
+    QPointer<QWindow> surface_;
 };
 
+// Made once and kept to the end: an event filter of the window is never destroyed early.
 BackingStoreWriter& Writer() {
-    static BackingStoreWriter writer;
-    return writer;
+    static auto* writer = new BackingStoreWriter;
+    return *writer;
 }
 
 }  // namespace

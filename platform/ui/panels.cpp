@@ -55,7 +55,7 @@ lt::platform::Panel* PanelOrNull(int panel) {
     return lt::platform::FindPanel(panel);
 }
 
-// The panel, for a call that shows, moves, changes or discards it: once the memory of its
+// The panel, for a call that moves, changes or discards it: once the memory of its
 // window's first picture, if that is being written (PrepareFirstPaint), is written.
 lt::platform::Panel* PanelToChange(int panel) {
     lt::platform::Panel* p = PanelOrNull(panel);
@@ -98,9 +98,14 @@ int LoadPanel(int parentPanel, const std::string& file, int resourceId) {
 }
 
 int DisplayPanel(int panel) {
-    lt::platform::Panel* p = PanelToChange(panel);
+    lt::platform::Panel* p = PanelOrNull(panel);
     if (!p) return UIE_BAD_HANDLE;
-    if (p->root->isWindow() && p->root->isHidden()) lt::platform::FitWindowToScreen(p->root);
+    const bool showsWindow = p->root->isWindow() && p->root->isHidden();
+    // Showing a window at the size it was prepared at keeps the memory of its first picture:
+    // that is waited for when the window is first drawn.
+    if (!showsWindow || lt::platform::FittedWindowSize(p->root) != p->root->size())
+        lt::platform::WaitForBackingStore(p->root);
+    if (showsWindow) lt::platform::FitWindowToScreen(p->root);
     const bool firstShow = p->root->isWindow() && !p->root->testAttribute(Qt::WA_WState_Created);
     p->root->show();
     if (firstShow) lt::platform::FaultInBackingStore(p->root);

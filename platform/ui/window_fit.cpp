@@ -14,16 +14,32 @@ constexpr int kFrameHeight = 38;
 
 }  // namespace
 
+namespace {
+
+QSize RoomOn(const QScreen* screen) {
+    const QRect available = screen->availableGeometry();
+    return {available.width() - kFrameWidth, available.height() - kFrameHeight};
+}
+
+}  // namespace
+
+QSize FittedWindowSize(const QWidget* window) {
+    const QScreen* screen = window->screen();
+    if (!screen || !window->isWindow()) return window->size();
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    const QSize room = RoomOn(screen);
+    return {std::max(least.width(), std::min(window->width(), room.width())),
+            std::max(least.height(), std::min(window->height(), room.height()))};
+}
+
 void FitWindowToScreen(QWidget* window) {
     const QScreen* screen = window->screen();
     if (!screen || !window->isWindow()) return;
-    const QRect available = screen->availableGeometry();
-    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
-    const QSize room(available.width() - kFrameWidth, available.height() - kFrameHeight);
-    const QSize size(std::max(least.width(), std::min(window->width(), room.width())),
-                     std::max(least.height(), std::min(window->height(), room.height())));
+    const QSize size = FittedWindowSize(window);
     if (size != window->size()) window->resize(size);
 
+    const QRect available = screen->availableGeometry();
+    const QSize room = RoomOn(screen);
     const int right = available.left() + std::max(0, room.width() - size.width());
     const int bottom = available.top() + std::max(0, room.height() - size.height());
     const QPoint pos(std::clamp(window->x(), available.left(), right),

@@ -13,6 +13,7 @@
 #include <QSlider>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QVBoxLayout>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -395,31 +396,49 @@ TEST_F(PlatformControls, CloseButtonAsksThePanelCallbackAndLeavesTheWindowOpen) 
 }
 
 // A window prepared for its first paint is created at once, and the memory of its first
-// picture is written on another thread; showing it waits for that, and once the wait for
-// its first paint is over the panel is drawn. A window discarded unshown is let go only
-// once the writer is done.
+// picture is written on another thread. Showing it at that size leaves the memory to the
+// writer until the window is first drawn; showing it at another size (its layout grew
+// meanwhile) waits for the writer before the window is resized. Once the wait for its
+// first paint is over the panel is drawn. A window discarded unshown is let go only once
+// the writer is done.
 TEST_F(PlatformControls, AWindowPreparedForItsFirstPaintShowsOrGoesUnshown) {
-    for (const bool shown : {true, false}) {
+    enum class Then { Show, GrowAndShow, Discard };
+    for (const Then then : {Then::Show, Then::GrowAndShow, Then::Discard}) {
+        SCOPED_TRACE(static_cast<int>(then));
         const int window =
             LoadPanelFromUiFile(0, FixtureFile("platform_panel.ui"), kFixturePanelRes);
         ASSERT_GT(window, 0);
+        QWidget* root = PanelWidget(window);
         EXPECT_EQ(PrepareFirstPaint(window), 0);
-        EXPECT_TRUE(PanelWidget(window)->testAttribute(Qt::WA_WState_Created));
-        EXPECT_TRUE(PanelWidget(window)->isHidden());
+        EXPECT_TRUE(root->testAttribute(Qt::WA_WState_Created));
+        EXPECT_TRUE(root->isHidden());
+        const QSize prepared = root->size();
         QElapsedTimer waited;
         waited.start();
-        if (!shown) {
+        if (then == Then::Discard) {
             EXPECT_EQ(AwaitFirstPaint(window, 5.0), 0);
             EXPECT_LT(waited.elapsed(), 1000) << "a hidden window is not waited for";
         } else {
+            if (then == Then::GrowAndShow) {
+                // What the layout needs grows; nothing resizes the window until it is shown.
+                auto* filler = new QWidget;
+                filler->setMinimumSize(prepared + QSize(40, 30));
+                (new QVBoxLayout(root))->addWidget(filler);
+                ASSERT_EQ(root->size(), prepared);
+            }
             DisplayPanel(window);
             EXPECT_EQ(AwaitFirstPaint(window, 5.0), 0);
             EXPECT_LT(waited.elapsed(), 4000) << "the wait ends at the paint";
-            EXPECT_TRUE(PanelWidget(window)->testAttribute(Qt::WA_Mapped));
-            const auto* store =
-                dynamic_cast<QImage*>(PanelWidget(window)->backingStore()->paintDevice());
+            EXPECT_TRUE(root->testAttribute(Qt::WA_Mapped));
+            const auto* store = dynamic_cast<QImage*>(root->backingStore()->paintDevice());
             ASSERT_NE(store, nullptr);
-            const QImage drawn = PanelWidget(window)->grab().toImage();
+            if (then == Then::Show) {
+                EXPECT_EQ(root->size(), prepared);
+            } else {
+                EXPECT_GT(root->width(), prepared.width() + 40) << "fitted to what it needs";
+            }
+            EXPECT_EQ(store->size(), root->size());
+            const QImage drawn = root->grab().toImage();
             EXPECT_EQ(store->pixel(3, 3), drawn.pixel(3, 3)) << "the panel is drawn over it";
         }
         EXPECT_EQ(DiscardPanel(window), 0);
