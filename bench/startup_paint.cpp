@@ -21,6 +21,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/x_server.h"
+#include "platform/ports/port_devices.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +41,8 @@ long long SteadyNanoseconds() {
 std::string CopyProgram(const fs::path& dir) {
     fs::remove_all(dir);
     fs::create_directories(dir);
-    for (const char* name : {"T-VEK-LT-Zazir", "T-VEK-LT-RevazA314.uir", "logo_zu.bmp"})
+    for (const char* name : {"T-VEK-LT-Zazir", "T-VEK-LT-RevazA314.uir", "logo_zu.bmp",
+                             lt::platform::kPortDevicesModule})
         fs::copy_file(fs::path(LT_BINARY_DIR) / name, dir / name);
     return (dir / "T-VEK-LT-Zazir").string();
 }

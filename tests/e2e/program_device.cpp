@@ -11,6 +11,7 @@
 #include <QThread>
 #include <csignal>
 
+#include "platform/ports/port_devices.h"
 #include "tests/support/program_copy.h"
 
 namespace {
@@ -29,6 +30,29 @@ int CommandOf(const QString& line) {
     return bytes.size() < 4 ? -1 : bytes[2].toInt(nullptr, 16) * 256 + bytes[3].toInt(nullptr, 16);
 }
 
+// The emulator on a pseudo-terminal, logging what it receives into `log`: its device.
+QString StartEmulatorPty(QProcess* emulator, const QString& log) {
+    emulator->start(LT_BINARY_DIR "/lt_emulator", {"--pty", "--log", log});
+    if (!emulator->waitForStarted(3000) || !emulator->waitForReadyRead(3000)) return {};
+    const QString endpoint = QString::fromLatin1(emulator->readLine()).trimmed();
+    return endpoint.startsWith("PTY ") ? endpoint.mid(4) : QString();
+}
+
+// Runs the program on `device` for `milliseconds`, then expects it to end in order on SIGTERM.
+void RunProgramFor(const QString& program, const QString& device, int milliseconds) {
+    QProcess app;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    app.setProcessEnvironment(env);
+    app.start(program, {"--device", device});
+    ASSERT_TRUE(app.waitForStarted(3000));
+    QThread::msleep(milliseconds);
+    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
+    ASSERT_TRUE(app.waitForFinished(5000));
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0);
+}
+
 TEST(ProgramOnDevice, IdentifiesTheSensorAndClosesInOrder) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -37,25 +61,11 @@ TEST(ProgramOnDevice, IdentifiesTheSensorAndClosesInOrder) {
     const QString log = dir.filePath("frames.log");
 
     QProcess emulator;
-    emulator.start(LT_BINARY_DIR "/lt_emulator", {"--pty", "--log", log});
-    ASSERT_TRUE(emulator.waitForStarted(3000));
-    ASSERT_TRUE(emulator.waitForReadyRead(3000));
-    const QString endpoint = QString::fromLatin1(emulator.readLine()).trimmed();
-    ASSERT_TRUE(endpoint.startsWith("PTY ")) << endpoint.toStdString();
-    const QString device = endpoint.mid(4);
+    const QString device = StartEmulatorPty(&emulator, log);
+    ASSERT_FALSE(device.isEmpty());
 
-    QProcess app;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    app.setProcessEnvironment(env);
-    app.start(program, {"--device", device});
-    ASSERT_TRUE(app.waitForStarted(3000));
     // Identification takes a handful of exchanges at 19200 baud.
-    QThread::msleep(3000);
-    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
-    ASSERT_TRUE(app.waitForFinished(5000));
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app.exitCode(), 0);
+    RunProgramFor(program, device, 3000);
     emulator.terminate();
     emulator.waitForFinished(3000);
 
@@ -83,6 +93,29 @@ TEST(ProgramOnDevice, MissingResourceFileEndsWithMinusOne) {
     app.start(dir.filePath("T-VEK-LT-Zazir"), {"--simulate"});
     ASSERT_TRUE(app.waitForFinished(10000));
     EXPECT_EQ(app.exitCode(), 255) << "exit code -1";
+}
+
+// Serial devices are opened by a module beside the program, loaded at the first port
+// open: without it the window still comes up, the port stays closed and the program ends
+// in order, keeping the device chosen.
+TEST(ProgramOnDevice, WithoutItsPortModuleTheProgramRunsUnconnected) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = CopyProgramTo(dir);
+    ASSERT_FALSE(program.isEmpty());
+    ASSERT_TRUE(QFile::remove(dir.filePath(lt::platform::kPortDevicesModule)));
+    const QString log = dir.filePath("frames.log");
+    QProcess emulator;
+    const QString device = StartEmulatorPty(&emulator, log);
+    ASSERT_FALSE(device.isEmpty());
+
+    RunProgramFor(program, device, 1500);
+    emulator.terminate();
+    emulator.waitForFinished(3000);
+
+    EXPECT_TRUE(ReadLines(log).isEmpty()) << "nothing reached the sensor";
+    const QStringList settings = ReadLines(dir.filePath("LT-Zazir.ini"));
+    EXPECT_TRUE(settings.join('\n').contains("COM Device = \"" + device + "\""));
 }
 
 }  // namespace
