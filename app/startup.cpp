@@ -175,8 +175,10 @@ void ConnectAtStartUp() {
 }
 
 bool StartUp(const ProgramOptions& options) {
+    // The window is made as soon as its panel file gave its size, and the memory of its
+    // first picture is written on another core while the panels load.
+    PrepareFirstPaintOfNextWindow();
     if (!LoadPanels(kMainPanel)) return false;
-    // The memory of the window's first picture is written on another core meanwhile.
     PrepareFirstPaint(panelMain);
     if (!LoadPanels(kFirstChildPanels)) return false;
     InstallHelpOnHover();

@@ -8,8 +8,14 @@ int ReportFirstPaint(int panel);
 
 // Creates the window of the top-level `panel`, at the size it will be shown at, and has
 // another core write the memory of its first picture while the caller goes on (building the
-// other panels, say). Showing, hiding, moving, changing or discarding the panel waits for it.
+// other panels, say). Resizing, moving, changing or discarding the panel waits for it;
+// showing it at that size does not (its first paint does). A window prepared while its
+// panel loaded is prepared again only when what its layout needs changed its size.
 int PrepareFirstPaint(int panel);
+
+// Has the next top-level panel loaded prepared so (PrepareFirstPaint) as soon as its panel
+// file gave its size, while the rest of it loads.
+int PrepareFirstPaintOfNextWindow();
 
 // Handles events until the shown top-level `panel` has been painted once, for at most
 // `seconds`. The display server tells when a new window may be drawn; waiting for that here

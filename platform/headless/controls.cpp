@@ -389,6 +389,9 @@ int PanelFrameDue(int panel) {
 int PrepareFirstPaint(int panel) {
     return WithPanel(panel, [](lt::headless::Panel&) { return 0; });
 }
+int PrepareFirstPaintOfNextWindow() {
+    return 0;
+}
 int SetPanelKeyButtons(int panel, int, int) {
     return WithPanel(panel, [](lt::headless::Panel&) { return 0; });
 }

@@ -5,6 +5,12 @@ class QWidget;
 
 namespace lt::platform {
 
+// What prepares a window for its first paint once its panel file gave its size, when
+// PrepareFirstPaintOfNextWindow asked for that for the next top-level panel (nullptr
+// otherwise); the request is then taken.
+using WindowPreparer = void (*)(QWidget* window);
+WindowPreparer TakeFirstPaintRequest();
+
 // Faults in the pages of a just shown window's backing store before its first paint.
 void FaultInBackingStore(QWidget* window);
 

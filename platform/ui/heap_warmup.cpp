@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #ifdef __linux__
 #include <malloc.h>
@@ -150,19 +151,45 @@ void lt::platform::WaitForBackingStore(const QWidget* window) {
     Writer().wait(window);
 }
 
+namespace {
+
+bool firstPaintAsked = false;
+
+// Creates `window` at the size it will be shown at, so that showing it keeps the memory
+// written here, and has another core write the memory of its first picture.
+void PrepareWindowMemory(QWidget* window) {
+    if (!window->isWindow()) return;
+    lt::platform::FitWindowToScreen(window);
+    window->winId();  // creates the native window and its backing store
+    if (!window->backingStore()) return;
+    window->backingStore()->resize(window->size());
+    Writer().start(window);
+    // The display server makes the window's pixmap while the panels load.
+    lt::platform::SendDisplayRequests();
+}
+
+}  // namespace
+
+lt::platform::WindowPreparer lt::platform::TakeFirstPaintRequest() {
+    return std::exchange(firstPaintAsked, false) ? PrepareWindowMemory : nullptr;
+}
+
+int PrepareFirstPaintOfNextWindow() {
+    firstPaintAsked = true;
+    return 0;
+}
+
 int PrepareFirstPaint(int panel) {
     const lt::platform::Panel* p = lt::platform::FindPanel(panel);
     if (!p || !p->root) return UIE_BAD_HANDLE;
     QWidget* window = p->root;
-    if (!window->isWindow() || window->testAttribute(Qt::WA_WState_Created)) return 0;
-    // At the size it will be shown at, so that showing it keeps the memory written here.
-    lt::platform::FitWindowToScreen(window);
-    window->winId();  // creates the native window and its backing store
-    if (window->backingStore()) {
-        window->backingStore()->resize(window->size());
-        Writer().start(window);
-        // The display server makes the window's pixmap while the other panels load.
-        lt::platform::SendDisplayRequests();
-    }
+    if (!window->isWindow()) return 0;
+    // A window prepared while its panel loaded has the size its panel file gives, which
+    // its layout may not leave it.
+    if (window->testAttribute(Qt::WA_WState_Created) &&
+        (!window->isHidden() || lt::platform::FittedWindowSize(window) == window->size()))
+        return 0;
+    lt::platform::WaitForBackingStore(window);
+    PrepareWindowMemory(window);
     return 0;
 }

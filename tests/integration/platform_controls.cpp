@@ -447,6 +447,44 @@ TEST_F(PlatformControls, AWindowPreparedForItsFirstPaintShowsOrGoesUnshown) {
     EXPECT_EQ(AwaitFirstPaint(-5, 0.1), UIE_BAD_HANDLE);
 }
 
+// Asked for before its panel loads, the next top-level window is made while it loads, at
+// the size its file gives; the panel loaded after it is not. Preparing it once loaded
+// changes nothing unless its layout needs more, which it is then given before it shows.
+TEST_F(PlatformControls, TheNextWindowIsPreparedWhileItsPanelLoads) {
+    for (const bool grows : {false, true}) {
+        SCOPED_TRACE(grows);
+        EXPECT_EQ(PrepareFirstPaintOfNextWindow(), 0);
+        const int window =
+            LoadPanelFromUiFile(0, FixtureFile("platform_panel.ui"), kFixturePanelRes);
+        const int next = LoadPanelFromUiFile(0, FixtureFile("platform_panel.ui"), kFixturePanelRes);
+        ASSERT_GT(window, 0);
+        ASSERT_GT(next, 0);
+        QWidget* root = PanelWidget(window);
+        EXPECT_TRUE(root->testAttribute(Qt::WA_WState_Created));
+        EXPECT_FALSE(PanelWidget(next)->testAttribute(Qt::WA_WState_Created));
+        EXPECT_EQ(root->size(), QSize(640, 480)) << "the size of the panel file";
+        if (grows) {
+            auto* filler = new QWidget;
+            filler->setMinimumSize(700, 500);
+            (new QVBoxLayout(root))->addWidget(filler);
+        }
+        EXPECT_EQ(PrepareFirstPaint(window), 0);
+        if (grows) {
+            EXPECT_GT(root->width(), 700);
+        } else {
+            EXPECT_EQ(root->size(), QSize(640, 480));
+        }
+        DisplayPanel(window);
+        EXPECT_EQ(AwaitFirstPaint(window, 5.0), 0);
+        const auto* store = dynamic_cast<QImage*>(root->backingStore()->paintDevice());
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->size(), root->size());
+        EXPECT_EQ(store->pixel(3, 3), root->grab().toImage().pixel(3, 3));
+        EXPECT_EQ(DiscardPanel(next), 0);
+        EXPECT_EQ(DiscardPanel(window), 0);
+    }
+}
+
 TEST_F(PlatformControls, ChildPanelsLiveInTheirParent) {
     const int child =
         LoadPanelFromUiFile(panel, FixtureFile("platform_child.ui"), kFixtureChildRes);
