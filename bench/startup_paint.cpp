@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 11;
 constexpr const char* kResults = "bench_startup_paint.txt";
 
 long long SteadyNanoseconds() {
@@ -102,6 +102,10 @@ Launch LaunchToFirstPaint(const std::string& program, std::vector<std::string> a
 
 void Measure(const std::string& program, const std::string& name,
              const std::vector<std::string>& args) {
+    // The first launch of a case finds caches cold that every later one finds warm (a
+    // just copied program, the display server's first client): it is not counted.
+    fs::remove(fs::path(program).parent_path() / "LT-Zazir.ini");
+    LaunchToFirstPaint(program, args);
     std::vector<double> wall, cpu;
     for (int run = 0; run < kRuns; ++run) {
         fs::remove(fs::path(program).parent_path() / "LT-Zazir.ini");
