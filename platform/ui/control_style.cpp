@@ -100,7 +100,9 @@ void SetStyleValue(QWidget* widget, StyleSlot slot, int value) {
     if (int old = 0; StyleValue(widget, slot, &old) && old == value) return;
     widget->setProperty(PropertyOf(slot), value);
     Restyle(widget);
-    FitTextIfAsked(widget);
+    // A colour leaves the text its size; fitting would polish a new control at every
+    // colour it is given rather than once.
+    if (slot == StyleSlot::Bold || slot == StyleSlot::PointSize) FitTextIfAsked(widget);
 }
 
 bool StyleValue(const QWidget* widget, StyleSlot slot, int* value) {
