@@ -117,7 +117,7 @@ PanelUiLoader& Loader() {
 QWidget* BuildPanelWidget(QIODevice* uiFile, QString* error, QWidget* parent,
                           void (*rootSized)(QWidget* root)) {
     PanelUiLoader& loader = Loader();
-    loader.rootSized = parent ? nullptr : rootSized;
+    loader.rootSized = rootSized;
     // Built in its place: moving a finished tree under a parent resolves the fonts and
     // palettes of all its controls once more.
     QWidget* root = loader.load(uiFile, parent);

@@ -73,9 +73,9 @@ int LoadPanelFromUiFile(int parentPanel, const QString& uiPath, int resourceId) 
     QFile file(uiPath);
     if (!file.open(QIODevice::ReadOnly)) return UIE_RESOURCE_FILE;
     const lt::platform::Panel* parent = PanelOrNull(parentPanel);
-    QWidget* root = parent ? lt::platform::BuildPanelWidget(&file, nullptr, parent->root)
-                           : lt::platform::BuildPanelWidget(&file, nullptr, nullptr,
-                                                            lt::platform::TakeFirstPaintRequest());
+    QWidget* root =
+        lt::platform::BuildPanelWidget(&file, nullptr, parent ? parent->root : nullptr,
+                                       parent ? nullptr : lt::platform::TakeFirstPaintRequest());
     if (!root) return UIE_RESOURCE_FILE;
     const QVariant id = root->property("resourceId");
     if (id.isValid() && id.toInt() != resourceId) {

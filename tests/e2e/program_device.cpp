@@ -53,35 +53,52 @@ void RunProgramFor(const QString& program, const QString& device, int millisecon
     EXPECT_EQ(app.exitCode(), 0);
 }
 
-TEST(ProgramOnDevice, IdentifiesTheSensorAndClosesInOrder) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString program = CopyProgramTo(dir);
-    ASSERT_FALSE(program.isEmpty());
-    const QString log = dir.filePath("frames.log");
+// A copy of the program in a directory of its own, and the emulator on a pseudo-terminal
+// logging what it receives.
+class ProgramOnDevice : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        program_ = CopyProgramTo(dir_);
+        ASSERT_FALSE(program_.isEmpty());
+    }
+    void TearDown() override { StopEmulator(); }
 
-    QProcess emulator;
-    const QString device = StartEmulatorPty(&emulator, log);
+    // Starts the emulator: its device.
+    QString StartEmulator() { return StartEmulatorPty(&emulator_, Log()); }
+    void StopEmulator() {
+        emulator_.terminate();
+        emulator_.waitForFinished(3000);
+    }
+
+    QString Log() const { return dir_.filePath("frames.log"); }
+
+    QTemporaryDir dir_;
+    QString program_;
+    QProcess emulator_;
+};
+
+TEST_F(ProgramOnDevice, IdentifiesTheSensorAndClosesInOrder) {
+    const QString device = StartEmulator();
     ASSERT_FALSE(device.isEmpty());
 
     // Identification takes a handful of exchanges at 19200 baud.
-    RunProgramFor(program, device, 3000);
-    emulator.terminate();
-    emulator.waitForFinished(3000);
+    RunProgramFor(program_, device, 3000);
+    StopEmulator();
 
-    const QStringList frames = ReadLines(log);
+    const QStringList frames = ReadLines(Log());
     ASSERT_GE(frames.size(), 4);
     EXPECT_EQ(frames[0], "00 55" + QString(" 00").repeated(34)) << "the dummy frame wakes the line";
     QList<int> commands;
     for (const auto& f : frames) commands << CommandOf(f);
     for (int expected : {5, 7, 10, 2}) EXPECT_TRUE(commands.contains(expected)) << expected;
 
-    const QStringList settings = ReadLines(dir.filePath("LT-Zazir.ini"));
+    const QStringList settings = ReadLines(dir_.filePath("LT-Zazir.ini"));
     EXPECT_TRUE(settings.join('\n').contains("COM Device = \"" + device + "\""))
         << "settings written on close";
 }
 
-TEST(ProgramOnDevice, MissingResourceFileEndsWithMinusOne) {
+TEST_F(ProgramOnDevice, MissingResourceFileEndsWithMinusOne) {
     QTemporaryDir dir;
     ASSERT_TRUE(QFile::copy(LT_BINARY_DIR "/T-VEK-LT-Zazir", dir.filePath("T-VEK-LT-Zazir")));
     QFile::setPermissions(dir.filePath("T-VEK-LT-Zazir"),
@@ -98,23 +115,16 @@ TEST(ProgramOnDevice, MissingResourceFileEndsWithMinusOne) {
 // Serial devices are opened by a module beside the program, loaded at the first port
 // open: without it the window still comes up, the port stays closed and the program ends
 // in order, keeping the device chosen.
-TEST(ProgramOnDevice, WithoutItsPortModuleTheProgramRunsUnconnected) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString program = CopyProgramTo(dir);
-    ASSERT_FALSE(program.isEmpty());
-    ASSERT_TRUE(QFile::remove(dir.filePath(lt::platform::kPortDevicesModule)));
-    const QString log = dir.filePath("frames.log");
-    QProcess emulator;
-    const QString device = StartEmulatorPty(&emulator, log);
+TEST_F(ProgramOnDevice, WithoutItsPortModuleTheProgramRunsUnconnected) {
+    ASSERT_TRUE(QFile::remove(dir_.filePath(lt::platform::kPortDevicesModule)));
+    const QString device = StartEmulator();
     ASSERT_FALSE(device.isEmpty());
 
-    RunProgramFor(program, device, 1500);
-    emulator.terminate();
-    emulator.waitForFinished(3000);
+    RunProgramFor(program_, device, 1500);
+    StopEmulator();
 
-    EXPECT_TRUE(ReadLines(log).isEmpty()) << "nothing reached the sensor";
-    const QStringList settings = ReadLines(dir.filePath("LT-Zazir.ini"));
+    EXPECT_TRUE(ReadLines(Log()).isEmpty()) << "nothing reached the sensor";
+    const QStringList settings = ReadLines(dir_.filePath("LT-Zazir.ini"));
     EXPECT_TRUE(settings.join('\n').contains("COM Device = \"" + device + "\""));
 }
 
