@@ -66,11 +66,12 @@ int WriteSome(int fd, const char* data, size_t size) {
 int SyncFile(int fd) {
     return _commit(fd);
 }
-// 0 when it exists (*isDirectory set), else -1 with errno.
-int StatPath(const std::string& path, bool* isDirectory) {
+// 0 when it exists (its kind set), else -1 with errno.
+int StatPath(const std::string& path, bool* isDirectory, bool* isRegular) {
     struct _stat64 info;
     if (_stat64(path.c_str(), &info) != 0) return -1;
     *isDirectory = (info.st_mode & _S_IFDIR) != 0;
+    *isRegular = (info.st_mode & _S_IFREG) != 0;
     return 0;
 }
 int RenameOver(const std::string& from, const std::string& to) {
@@ -102,10 +103,11 @@ int WriteSome(int fd, const char* data, size_t size) {
 int SyncFile(int fd) {
     return ::fsync(fd);
 }
-int StatPath(const std::string& path, bool* isDirectory) {
+int StatPath(const std::string& path, bool* isDirectory, bool* isRegular) {
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) return -1;
     *isDirectory = S_ISDIR(info.st_mode);
+    *isRegular = S_ISREG(info.st_mode);
     return 0;
 }
 int RenameOver(const std::string& from, const std::string& to) {
@@ -195,8 +197,11 @@ void KeepPermissions(const std::string& target, const std::string& temp) {
 int ProbeTarget(const std::string& path) {
     if (int error = Fault(SaveStep::Probe)) return ProbeCode(error);
     bool isDirectory = false;
-    if (StatPath(path, &isDirectory) == 0) {
+    bool isRegular = false;
+    if (StatPath(path, &isDirectory, &isRegular) == 0) {
         if (isDirectory) return kIniAccessDenied;
+        // The rename would put a file in place of a device node or FIFO: never replace one.
+        if (!isRegular) return kIniNotAFile;
         int fd = OpenFile(path, kReadWrite);
         if (fd < 0) return ProbeCode(errno);
         CloseFile(fd);

@@ -23,8 +23,9 @@ std::string SaveTarget(const std::string& path);
 // Gives `temp` the permission bits of `target` when that exists (a 0600 file stays 0600).
 void KeepPermissions(const std::string& target, const std::string& temp);
 
-// The target must be writable: an existing file opens for reading and writing, a missing
-// one can be created (the probe file is removed again).
+// The target must be writable: an existing regular file opens for reading and writing, a
+// missing one can be created (the probe file is removed again). Anything else that exists
+// (a device node, a FIFO, a socket) is kIniNotAFile, a folder kIniAccessDenied.
 int ProbeTarget(const std::string& path);
 
 // A temporary file beside the target, open for writing. Its destructor closes and removes

@@ -117,6 +117,9 @@ int WriteFileAtomically(const std::string& path, std::string_view bytes) {
     // QSaveFile writes a temporary file beside the target, syncs it and renames it over
     // the target; on any failure the target keeps its old contents. Unbuffered: an error
     // of a buffered flush at commit time would go unnoticed and commit a truncated file.
+    // The rename would put a file in place of a device node or FIFO: never replace one.
+    const QFileInfo target(Q(path));
+    if (target.exists() && !target.isFile()) return -4;
     QSaveFile file(Q(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return -1;
     if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=

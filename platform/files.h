@@ -15,7 +15,8 @@ int DeleteFile(const std::string& path);
 int SetFileAttrs(const std::string& path, int readOnly, int system, int hidden, int archive);
 // Whole-file access. ReadWholeFile: 0 or negative (-3: not a regular file of at most
 // kMaxReadFileSize bytes). WriteFileAtomically: temporary file
-// beside the target, flushed, synced, renamed over it; the old file stays on failure.
+// beside the target, flushed, synced, renamed over it; the old file stays on failure
+// (-4: what is there, or what a link leads to, is not a regular file and is left alone).
 inline constexpr long long kMaxReadFileSize = 16LL * 1024 * 1024;
 int ReadWholeFile(const std::string& path, std::string* bytes);
 int WriteFileAtomically(const std::string& path, std::string_view bytes);

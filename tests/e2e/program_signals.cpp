@@ -1,5 +1,5 @@
-// The built program ends in order on SIGTERM also while a modal popup is open, and a
-// settings file that is no regular file does not hold up its start.
+// The built program ends in order on SIGTERM and SIGHUP, also while a modal popup is open,
+// and a settings file that is no regular file neither holds up its start nor is replaced.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -58,11 +58,11 @@ class ProgramSignals : public ::testing::Test {
         return false;
     }
 
-    // SIGTERM, then the seconds until the program ended (-1: it did not within 5 s).
-    double Terminate() {
+    // `signal`, then the seconds until the program ended (-1: it did not within 5 s).
+    double Terminate(int signal = SIGTERM) {
         QElapsedTimer clock;
         clock.start();
-        ::kill(static_cast<pid_t>(app_.processId()), SIGTERM);
+        ::kill(static_cast<pid_t>(app_.processId()), signal);
         if (!app_.waitForFinished(5000)) return -1;
         return clock.elapsed() / 1000.0;
     }
@@ -95,9 +95,29 @@ TEST_F(ProgramSignals, TerminationWithAPopupOpenEndsInOrder) {
     EXPECT_TRUE(settings.readAll().contains(("COM Device = \"" + device + "\"").toLatin1()));
 }
 
+// Closing the terminal the program was started from (SIGHUP) ends it as SIGTERM does:
+// the settings of the run, the device given on the command line among them, are kept.
+TEST_F(ProgramSignals, HangUpEndsInOrderAndKeepsTheSettings) {
+    const QString device = StartEmulator("standard");
+    ASSERT_FALSE(device.isEmpty());
+    StartProgram(device);
+    ASSERT_TRUE(SensorReceived("00 55 00 07", 5000)) << "the firmware text was asked for";
+    QThread::msleep(500);
+
+    const double seconds = Terminate(SIGHUP);
+    EXPECT_GE(seconds, 0.0);
+    EXPECT_LT(seconds, 2.0);
+    EXPECT_EQ(app_.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app_.exitCode(), 0);
+    QFile settings(Settings());
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly)) << "settings written";
+    EXPECT_TRUE(settings.readAll().contains(("COM Device = \"" + device + "\"").toLatin1()));
+}
+
 // A FIFO in place of the settings file: the program starts with its defaults (and says
-// so in a popup) instead of waiting for a writer for ever.
-TEST_F(ProgramSignals, FifoSettingsFileStartsWithDefaults) {
+// so in a popup) instead of waiting for a writer for ever, and the save at the end leaves
+// the FIFO as it is rather than putting a file in its place.
+TEST_F(ProgramSignals, FifoSettingsFileStartsWithDefaultsAndStays) {
     ASSERT_EQ(mkfifo(Settings().toLocal8Bit().constData(), 0600), 0);
     const QString device = StartEmulator("standard");
     ASSERT_FALSE(device.isEmpty());
@@ -106,7 +126,9 @@ TEST_F(ProgramSignals, FifoSettingsFileStartsWithDefaults) {
     ASSERT_EQ(app_.state(), QProcess::Running);
     EXPECT_LT(Terminate(), 2.0);
     EXPECT_EQ(app_.exitCode(), 0);
-    EXPECT_TRUE(QFileInfo(Settings()).isFile()) << "saved with the defaults at the end";
+    struct stat status {};
+    ASSERT_EQ(::lstat(Settings().toLocal8Bit().constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the FIFO was replaced";
 }
 
 }  // namespace

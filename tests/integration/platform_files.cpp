@@ -69,6 +69,16 @@ TEST_F(PlatformFiles, AtomicWriteReplacesTheWholeFileOrNothing) {
     EXPECT_LT(WriteFileAtomically(Path("no-such-dir/x.ini"), "x"), 0);
 }
 
+TEST_F(PlatformFiles, AtomicWriteLeavesWhatIsNotARegularFile) {
+    const std::string fifo = Path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("fifo", Path("link.ini"));
+    EXPECT_EQ(WriteFileAtomically(fifo, "x"), -4);
+    EXPECT_EQ(WriteFileAtomically(Path("link.ini"), "x"), -4);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_symlink(Path("link.ini")));
+}
+
 TEST_F(PlatformFiles, AppendReportsAFailedWrite) {
     const std::string path = Path("RECORD.DAT");
     ASSERT_EQ(AppendToFile(path, "1\t2\n"), 0);

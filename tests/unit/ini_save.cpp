@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 #include <cerrno>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ini/ini_doc.h"
 #include "ini/ini_save_steps.h"
@@ -63,6 +66,28 @@ TEST_F(IniSaveTest, KeepsPermissionsAndSymbolicLinks) {
     EXPECT_EQ(IniTempDir::Read(target), NewText());
     EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"LT-Zazir.ini", "real.ini"}));
+}
+
+// A save never puts a file in place of something that is not one: a FIFO or a device
+// node at the path, or at the end of a link, stays as it is and the save says why.
+// (The device is a private node in the test's folder, made only where mknod is allowed.)
+TEST_F(IniSaveTest, RefusesToReplaceWhatIsNotARegularFile) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    std::vector<std::string> specials{"fifo"};
+    if (::mknod(dir.File("device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        specials.push_back("device");
+    for (const std::string& name : specials) {
+        SCOPED_TRACE(name);
+        const std::string link = dir.File("link-to-" + name);
+        fs::create_symlink(name, link);
+        EXPECT_EQ(IniDocSave(doc.get(), dir.File(name)), kIniNotAFile);
+        EXPECT_EQ(IniDocSave(doc.get(), link), kIniNotAFile);
+        EXPECT_FALSE(fs::is_regular_file(dir.File(name)));
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_NE(entry.path().filename().string().rfind("ini$$", 0), 0u) << entry.path();
 }
 #endif
 
