@@ -1,5 +1,5 @@
-// Runtime start: application object, resource directory, and SIGINT/SIGTERM closing the
-// main panel the way its close button does.
+// Runtime start: application object, resource directory, and SIGINT/SIGTERM/SIGHUP closing
+// the main panel the way its close button does.
 #include <QApplication>
 
 #include "platform/runtime.h"
@@ -87,8 +87,10 @@ bool InstallSignalHandling() {
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
+    // A hang-up (the terminal it was started from closed) ends it in the same order.
     return ::sigaction(SIGINT, &action, nullptr) == 0 &&
-           ::sigaction(SIGTERM, &action, nullptr) == 0;
+           ::sigaction(SIGTERM, &action, nullptr) == 0 &&
+           ::sigaction(SIGHUP, &action, nullptr) == 0;
 }
 
 // Qt's GLib event loop wakes itself with a system call for every event posted to it, and
