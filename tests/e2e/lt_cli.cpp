@@ -2,6 +2,8 @@
 // pseudo-terminal, as a script on a production line would run it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <QDir>
 #include <QFile>
@@ -216,6 +218,26 @@ TEST_F(LtCli, RefusesWhatItCannotDoWithExitTwo) {
         const CliResult r = RunCli(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args.join(' ').toStdString();
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+}
+
+// `get -o` through a link onto a FIFO or a device node: refused, and the node stays (the
+// device is a private node in the test's folder, made only where mknod is allowed).
+TEST_F(LtCli, GetNeverReplacesADeviceNodeOrFifo) {
+    ASSERT_EQ(::mkfifo(Path("fifo").toLocal8Bit().constData(), 0600), 0);
+    QStringList nodes{"fifo"};
+    if (::mknod(Path("device").toLocal8Bit().constData(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        nodes << "device";
+    for (const QString& node : nodes) {
+        SCOPED_TRACE(node.toStdString());
+        const QString link = dir_.filePath("link-to-" + node + ".ini");
+        ASSERT_TRUE(QFile::link(dir_.filePath(node), link));
+        const CliResult r = RunCli({"get", "-o", link, "--simulate"});
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+        EXPECT_NE(r.err.find("Parameter saving to file failed!"), std::string::npos) << r.err;
+        struct stat status {};
+        ASSERT_EQ(::lstat(dir_.filePath(node).toLocal8Bit().constData(), &status), 0);
+        EXPECT_FALSE(S_ISREG(status.st_mode)) << "the node was replaced by a file";
     }
 }
 
