@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ports/device_lock.h"
 #include "platform/ports/ports.h"
 #include "platform/rs232.h"
 
@@ -257,6 +258,16 @@ OpenResult OpenSerialBackend(int port, const std::string& device, const LineSett
         delete serial;
         return result;
     }
+#ifndef _WIN32
+    if (std::string holder; !LockOpenDevice(static_cast<int>(serial->handle()), &holder)) {
+        result.error = kRS232CannotOpenPort;
+        result.detail =
+            device + " is in use by another program" + (holder.empty() ? "." : ": " + holder + ".");
+        serial->close();
+        delete serial;
+        return result;
+    }
+#endif
     const bool configured =
         serial->setBaudRate(static_cast<qint32>(line.baud)) &&
         serial->setParity(ParityOf(line.parity)) &&

@@ -252,6 +252,33 @@ TEST_F(PlatformPorts, SerialDeviceCarriesBytesBothWaysAndItsLossIsReported) {
     EXPECT_EQ(CloseCom(kPort), 0);
 }
 
+// A device is one program's (or one port's) at a time by whatever name it is opened:
+// a link to a pseudo-terminal and the terminal's own path are the same device, for root
+// too. The refusal names the holder; closing the first lets the second in.
+TEST_F(PlatformPorts, TwoNamesOfOneDeviceDoNotShareIt) {
+    const int master = OpenPtyMaster();
+    ASSERT_GE(master, 0);
+    const std::string slave = ::ptsname(master);
+    char dir[] = "/tmp/lt-link-XXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string link = std::string(dir) + "/sensor";
+    ASSERT_EQ(::symlink(slave.c_str(), link.c_str()), 0);
+    constexpr int kOtherPort = kPort + 1;
+
+    ASSERT_EQ(OpenComConfig(kPort, link, 19200, 0, 8, 1, 4096, 4096), 0);
+    EXPECT_EQ(OpenComConfig(kOtherPort, slave, 19200, 0, 8, 1, 4096, 4096), kRS232CannotOpenPort);
+    const std::string detail = GetComErrorDetail(kOtherPort);
+    EXPECT_NE(detail.find("in use by another program"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("PID " + std::to_string(::getpid())), std::string::npos) << detail;
+
+    EXPECT_EQ(CloseCom(kPort), 0);
+    EXPECT_EQ(OpenComConfig(kOtherPort, slave, 19200, 0, 8, 1, 4096, 4096), 0);
+    EXPECT_EQ(CloseCom(kOtherPort), 0);
+    ::unlink(link.c_str());
+    ::rmdir(dir);
+    ::close(master);
+}
+
 // A write the terminal cannot take at once (nobody reads the other end yet) keeps its
 // rest for later; writes after it queue behind it, and everything arrives whole and in
 // order once the other end reads.
