@@ -14,9 +14,10 @@
 
 namespace bench {
 
-// Measurement requests per second answered on `device` at `baud` over `seconds`; 0 when
-// the device cannot be opened or the sensor falls silent.
-inline double BareExchangeRate(const std::string& device, long baud, double seconds) {
+// Requests of `command` (measurement requests unless told) per second answered on `device`
+// at `baud` over `seconds`; 0 when the device cannot be opened or the sensor falls silent.
+inline double BareExchangeRate(const std::string& device, long baud, double seconds,
+                               uint8_t command = 8) {
     struct Speed {
         long baud;
         speed_t speed;
@@ -38,7 +39,7 @@ inline double BareExchangeRate(const std::string& device, long baud, double seco
 
     constexpr int kFrame = 36;
     constexpr int kTimeoutMs = 1500;
-    std::array<uint8_t, kFrame> request{0x00, 0x55, 0x00, 0x08};  // command 8, rest zero
+    std::array<uint8_t, kFrame> request{0x00, 0x55, 0x00, command};  // rest zero
     std::array<uint8_t, 256> reply{};
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();

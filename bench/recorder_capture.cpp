@@ -4,9 +4,14 @@
 // look, so every one is due a row. Reports the frames the emulator sent during the
 // recording, the rows written, their share, whether every row is a real frame, and the
 // program's CPU share.
+// Then recordings in RS-232 mode 0 (the program asks for every sample) at 115200 baud with
+// increments of 0, 0.01 and 0.1 s: the rows written against those due by then (one every
+// increment from the start), and at increment 0 the rate against a plain client asking
+// the same on the same line.
 //
 //   bench_recorder_capture [SECONDS [BAUD [RATE]]]   (default 10 s a recording, 60 for the
-//                                                    full run; every baud rate and rate)
+//                                                    full run; every baud rate and rate;
+//                                                    mode 0 runs at 115200 without a RATE)
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +20,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/bare_exchange.h"
 #include "bench/bench_support.h"
 #include "recorder/recorder.h"
 
@@ -120,6 +126,65 @@ void Record(long baud, int rate, double seconds) {
     std::filesystem::remove(stats);
 }
 
+// Mode 0 at `increment`: the recording is stopped after `seconds`; the row then being asked
+// for still comes in, so rows may be one above those due.
+void RecordOnRequest(double increment, double seconds) {
+    constexpr long kBaud = 115200;
+    const std::string dir = std::filesystem::temp_directory_path().string();
+    bench::EmulatorProcess emulator({"--pty", "--baud", std::to_string(kBaud)});
+    if (emulator.device().empty() || !bench::StartProgram(emulator.device(), kBaud)) {
+        bench::Report(kResults, "emulator or program did not start\n");
+        return;
+    }
+    recordFilePath = dir + "/bench_recorder_capture.dat";
+    std::filesystem::remove(recordFilePath);
+    SetCtrlVal(panelRecorder, RECORDER_DROPrs232mode, 0);
+    SetCtrlVal(panelRecorder, RECORDER_TimeIncrementSetting, increment);
+    SetCtrlVal(panelRecorder, RECORDER_SampleCountSetting, kMaxRecordSamples);
+
+    double startTime = 0, cpuAtStart = 0, wall = 0, cpu = 0;
+    QTimer stop;
+    stop.setSingleShot(true);
+    stop.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&stop, &QTimer::timeout, [&] {
+        wall = Timer() - startTime;
+        cpu = bench::CpuSeconds() - cpuAtStart;
+        CC_PICBTNStopRecord(panelRecorder, RECORDER_PICBTNStopRecord, EVENT_COMMIT);
+    });
+    // The loop's first pass through the event pump is its start, give or take a look.
+    QTimer::singleShot(0, [&] {
+        startTime = Timer();
+        cpuAtStart = bench::CpuSeconds();
+        stop.start(static_cast<int>(seconds * 1000));
+    });
+    CC_CBTNStartRecord(panelRecorder, RECORDER_CBTNStartRecord, EVENT_COMMIT);
+    const Rows rows = ReadRows(recordFilePath);
+    CloseCom(connection.comPort);
+    std::filesystem::remove(recordFilePath);
+
+    char line[240];
+    const double cpuShare = wall > 0 ? 100.0 * cpu / wall : 0.0;
+    if (increment > 0) {
+        const auto due = static_cast<long>(wall / increment);
+        std::snprintf(line, sizeof line,
+                      "mode 0 %6ld baud, increment %4.2f s: %5ld rows of %5ld due (%5.1f%%), "
+                      "%5ld real, CPU %4.1f%% of a core, %.2f s\n",
+                      kBaud, increment, rows.count, due, due ? 100.0 * rows.count / due : 0.0,
+                      rows.real, cpuShare, wall);
+    } else {
+        // The same requests from a plain loop right after, on the same line.
+        const double ideal =
+            bench::BareExchangeRate(emulator.device(), kBaud, seconds, CMD_RECORDER_SAMPLE);
+        const double rate = wall > 0 ? rows.count / wall : 0.0;
+        std::snprintf(line, sizeof line,
+                      "mode 0 %6ld baud, increment 0    : %5ld rows, %6.1f rows/s of a plain "
+                      "client's %6.1f (%5.1f%%), %5ld real, CPU %4.1f%% of a core\n",
+                      kBaud, rows.count, rate, ideal, ideal > 0 ? 100.0 * rate / ideal : 0.0,
+                      rows.real, cpuShare);
+    }
+    bench::Report(kResults, line);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,14 +194,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: bench_recorder_capture [SECONDS [BAUD [RATE]]]\n");
         return 2;
     }
-    bench::StartResults(kResults, "Recorder capture, RS-232 mode 1, " +
-                                      std::to_string(static_cast<int>(seconds)) +
-                                      " s a recording (target: 100% rows, all real, CPU < 5%)");
+    bench::StartResults(kResults, "Recorder capture, " + std::to_string(static_cast<int>(seconds)) +
+                                      " s a recording (targets: mode 1 100% rows, all real, CPU "
+                                      "< 5%; mode 0 at least 99.5% of due rows, at increment 0 "
+                                      "at least 97% of a plain client)");
     const long onlyBaud = argc > 2 ? std::atol(argv[2]) : 0;
     const int onlyRate = argc > 3 ? std::atoi(argv[3]) : 0;
     for (const long baud : {19200L, 115200L})
         for (const int rate : {20, 50})
             if ((!onlyBaud || baud == onlyBaud) && (!onlyRate || rate == onlyRate))
                 Record(baud, rate, seconds);
+    if ((!onlyBaud || onlyBaud == 115200) && !onlyRate)
+        for (const double increment : {0.0, 0.01, 0.1}) RecordOnRequest(increment, seconds);
     return 0;
 }
