@@ -8,6 +8,7 @@
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "params/linearisation.h"
 #include "platform/runtime.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -42,6 +43,16 @@ bool SendAndAwait() {
 bool IsXFlashPage(uint16_t page) {
     return page >= kXFlashFirstPage &&
            page < kXFlashFirstPage + kLinearisationTableSize / kXFlashPageWords;
+}
+
+// The table is erased once the clear frame went out: from there until the last page a
+// signal waits for the write to end (each frame is bounded by its time-out).
+void WriteXFlashPages() {
+    const int lastPage = LastXFlashPage();
+    for (int page = kXFlashFirstPage; page <= lastPage; ++page)
+        for (int offset = 0; offset <= kXFlashLastOffset; offset += kXFlashFrameWords)
+            WriteXFlashFrame(static_cast<uint16_t>(offset), static_cast<uint16_t>(page));
+    ReleaseTermination();
 }
 
 }  // namespace
@@ -90,14 +101,13 @@ int WriteXFLASH(int /*panel*/, int /*control*/, int event) {
     if (event != EVENT_COMMIT) return 0;
     if (LoadLinearisationFile() == 0) {
         unansweredExchanges = 0;
+        HoldTermination("Finishing the X-FLASH write before ending; a second signal abandons it.",
+                        "X-FLASH write abandoned: the sensor's linearisation table is incomplete.");
         ClearXFlash();  // the write goes on without the sensor's answer
         SetAxisScalingMode(panelMain, MAIN_LineGraph, VAL_BOTTOM_XAXIS, VAL_MANUAL, 1.0,
                            positionRange);
         DeleteGraphPlot(panelMain, MAIN_LineGraph, -1, VAL_IMMEDIATE_DRAW);
-        const int lastPage = LastXFlashPage();
-        for (int page = kXFlashFirstPage; page <= lastPage; ++page)
-            for (int offset = 0; offset <= kXFlashLastOffset; offset += kXFlashFrameWords)
-                WriteXFlashFrame(static_cast<uint16_t>(offset), static_cast<uint16_t>(page));
+        WriteXFlashPages();
         if (unansweredExchanges > 0) SetStatus("Timeout-RS-232... X-FLASH not written completely!");
     }
     SetCtrlAttribute(panelCalib, CALIB_WriteXFLASH, ATTR_VISIBLE, 0);

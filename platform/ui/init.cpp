@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "platform/runtime.h"
+#include "platform/termination.h"
 #include "platform/ui/callbacks.h"
 #include "platform/ui/font_config_warmup.h"
 #include "platform/ui/frame_cache_style.h"
@@ -15,6 +16,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #endif
 
@@ -33,6 +35,7 @@ constexpr int kCloseGraceMs = 1500;
 // way at once.
 void OnTerminationSignal(int sig) {
     if (closeRequested) {
+        AbandonIfTerminationHeld();
         std::signal(sig, SIG_DFL);
         std::raise(sig);
         return;
@@ -59,6 +62,13 @@ void CancelModalDialogs() {
 // any dialog; what still holds the program after the grace time is cut short with the
 // settings already written.
 void EndOnSignal() {
+    // Work that must not be cut in two finishes first; its release ends the program.
+    if (const char* finishing = TerminationHeldText()) {
+        std::fprintf(stderr, "%s\n", finishing);
+        OnTerminationRelease(
+            [] { QTimer::singleShot(0, QCoreApplication::instance(), EndOnSignal); });
+        return;
+    }
     lt::platform::CloseMainPanel();
     if (!lt::platform::QuitAsked()) return;  // the panel's callback decided to stay
     auto* sweep = new QTimer(QCoreApplication::instance());

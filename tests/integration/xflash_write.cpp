@@ -8,6 +8,7 @@
 #include "link/identification.h"
 #include "params/linearisation.h"
 #include "platform/graphs/graph_control.h"
+#include "platform/termination.h"
 #include "platform/ui/qt_access.h"
 #include "tests/integration/recorder_fixture.h"
 
@@ -119,6 +120,19 @@ TEST_F(XFlash, TheTableGoesOutAsOneClearAndEightWordFramesPageByPage) {
     EXPECT_EQ(axis.lower, 1.0);
     EXPECT_EQ(axis.upper, positionRange);
     ExpectServiceClosed();
+}
+
+// From the erase to the last page a termination signal waits (the table would be left
+// half written); before and after, nothing is held.
+TEST_F(XFlash, TerminationWaitsFromTheEraseToTheLastPage) {
+    bool heldDuringPages = false;
+    When([this] { return Sensor().receivedFrames().size() > 2; },
+         [&] { heldDuringPages = TerminationHeldText() != nullptr; });
+    EXPECT_EQ(TerminationHeldText(), nullptr);
+    WriteFrom(TableFile(2048));
+    EXPECT_TRUE(heldDuringPages);
+    EXPECT_EQ(TerminationHeldText(), nullptr);
+    EXPECT_EQ(StatusLine(), "X-FLASH Data successfully written!");
 }
 
 TEST_F(XFlash, Model400WritesPagesTwoToFiveAndKeepsTheRestOfTheTable) {

@@ -1,9 +1,12 @@
-// Ctrl+C and SIGTERM: the running command stops as its stop button would stop it.
+// Ctrl+C and SIGTERM: the running command stops as its stop button would stop it, and
+// work that must not be cut in two (the X-FLASH write) finishes first.
 #include <QCoreApplication>
 #include <QTimer>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
+#include "platform/termination.h"
 #include "tools/lt_cli/cli.h"
 
 #ifndef _WIN32
@@ -21,13 +24,21 @@ volatile std::sig_atomic_t handled = 0;
 
 extern "C" void OnSignal(int) {
     // The first signal asks the command to stop; one after that stop ends the program.
-    if (signalsReceived >= 1 && handled >= 1) _exit(kInterruptedExit);
+    if (signalsReceived >= 1 && handled >= 1) {
+        AbandonIfTerminationHeld();
+        _exit(kInterruptedExit);
+    }
     signalsReceived = signalsReceived + 1;
 }
 
 void LookForSignals() {
     if (signalsReceived <= handled) return;
     handled = signalsReceived;
+    // Work that must not be cut in two finishes first; the command then ends as it does.
+    if (const char* finishing = TerminationHeldText()) {
+        std::fprintf(stderr, "lt-cli: %s\n", finishing);
+        return;
+    }
     if (stopAction)
         stopAction();
     else

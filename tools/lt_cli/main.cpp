@@ -46,7 +46,8 @@ void PrintHelp() {
         "RATE; without them the window's settings file chooses. lt-cli COMMAND --help tells\n"
         "more.\n\n"
         "Exit status: 0 done, 1 the sensor did not answer or answered wrongly, 2 usage,\n"
-        "file or port error, 3 verify or diff found a difference.\n");
+        "file or port error, 3 verify or diff found a difference, 4 an X-FLASH write\n"
+        "abandoned by a second Ctrl+C (the sensor's table is incomplete).\n");
 }
 
 }  // namespace

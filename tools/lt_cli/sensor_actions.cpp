@@ -103,6 +103,7 @@ int RunXflash(const QStringList& arguments) {
     if (GetFileInfo(file, &size) != 1) return Fail(kUsageOrPort, "no such file: " + file);
     if (const int r = Connect(where); r != kDone) return r;
     AnswerFilePopups(file);
+    OnInterrupt(nullptr);  // ends at once, but not between the erase and the last page
     QTimer progress;
     QObject::connect(&progress, &QTimer::timeout, [] { PrintXFlashProgress(false); });
     progress.start(kProgressIntervalMs);
