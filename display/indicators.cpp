@@ -79,8 +79,7 @@ void UpdateIndicatorsOf(bool cl) {
     ShowInt(panelMain, MAIN_MaxIndicator, maxValue);
     ShowInt(panelMain, MAIN_MinIndicator, minValue);
     ShowInt(panelMain, MAIN_AnalogIndicator, AnalogIndicatorValue(p.analogMode));
-    if (p.powerMode == kPowerFollowsSensor && lightPowerPending)
-        ShowInt(panelPara2, PARA2_SLIDEpower, lightPower);
+    if (p.powerMode == kPowerFollowsSensor && lightPowerPending) ShowLivePower(lightPower);
     lightPowerPending = false;
 
     ShowDouble(panelMain, MAIN_ValueMmIndicator, calibratedValue / 1000.0);

@@ -20,6 +20,10 @@ constexpr int kWindowGrey = 0xA0A0A0;
 // The layout whose blocks the panels were shown last, if any.
 std::optional<ParameterLayout> shownLayout;
 
+// While the Power slider shows the sensor's live light power (RUN in Power-Mode 1), the
+// Power the user set or the blocks showed before: what the controls read for Power.
+std::optional<uint16_t> setPower;
+
 // One block word and the control that shows it.
 struct WordControl {
     int block;
@@ -80,6 +84,7 @@ void ReadControls(ParameterLayout layout) {
     ForEachControl(layout, [layout](const WordControl& c) {
         GetCtrlVal(*c.panel, c.control, &WordOf(layout, c));
     });
+    if (setPower) Para0Of(layout)[kPower] = *setPower;
     Para1Block& p1 = Para1Of(layout);
     double slope = 0.0;
     GetCtrlVal(panelCalib, CALIB_NUMumSlope, &slope);
@@ -121,6 +126,7 @@ void ShowCalibration(const Para1Block& p1) {
 void ShowBlocks(ParameterLayout layout) {
     ClampBlocks(layout);
     shownLayout = layout;
+    setPower.reset();
     ForEachControl(layout, [layout](const WordControl& c) {
         ShowWord(*c.panel, c.control, WordOf(layout, c));
     });
@@ -209,8 +215,25 @@ void ShowShownBlocksOn(int panel) {
     if (panel == panelCalib) ShowCalibration(Para1Of(layout));
 }
 
+void ShowLivePower(uint16_t power) {
+    int shown = 0;
+    if (GetCtrlVal(panelPara2, PARA2_SLIDEpower, &shown) != 0 || shown == power) return;
+    if (!setPower) setPower = static_cast<uint16_t>(shown);
+    SetCtrlVal(panelPara2, PARA2_SLIDEpower, static_cast<int>(power));
+}
+
+void ShowSetPower() {
+    if (setPower) SetCtrlVal(panelPara2, PARA2_SLIDEpower, static_cast<int>(*setPower));
+    setPower.reset();
+}
+
+void KeepSliderPower() {
+    setPower.reset();
+}
+
 void ForgetShownBlocks() {
     shownLayout.reset();
+    setPower.reset();
 }
 
 void ShowBlocksOf(ParameterLayout layout) {

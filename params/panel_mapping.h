@@ -16,6 +16,15 @@ void ShowBlocksOf(ParameterLayout layout);
 // Shows a panel built after the blocks were shown (the settings file's) the words it has
 // controls for, and nothing else; nothing while no blocks were shown.
 void ShowShownBlocksOn(int panel);
+// RUN in Power-Mode 1: the Power slider shows the sensor's live light power, while the
+// controls go on reading the Power the user set or the blocks showed (SEND, teach and
+// file saves send what was set, not the regulated reading).
+void ShowLivePower(uint16_t power);
+// The slider leaves the live display and shows the Power that was set (Power-Mode 0
+// chosen).
+void ShowSetPower();
+// The slider's own value is the Power again: the user moved it.
+void KeepSliderPower();
 // Panels just built show their own start values, not blocks shown before.
 void ForgetShownBlocks();
 // The word `word` of block 0 as the panels were shown it last; false while no blocks were

@@ -65,6 +65,7 @@ int CC_DROPzoomMode(int panel, int control, int event) {
 }
 
 int CC_SLIDEpower(int panel, int control, int event) {
+    if (event == EVENT_VAL_CHANGED || event == EVENT_COMMIT) KeepSliderPower();
     return HelpOnly(panel, control, event);
 }
 
@@ -92,8 +93,11 @@ int CC_DROPanaMode(int panel, int control, int event) {
 }
 
 int CC_DROPpowermode(int panel, int control, int event) {
-    return OnValue(panel, control, event, EVENT_COMMIT,
-                   [](int v) { ApplyPowerMode(static_cast<uint16_t>(v)); });
+    return OnValue(panel, control, event, EVENT_COMMIT, [](int v) {
+        // A slider the user can move again shows what would be sent.
+        if (v != 1) ShowSetPower();
+        ApplyPowerMode(static_cast<uint16_t>(v));
+    });
 }
 
 int CC_NEDITToleranceUP(int panel, int control, int event) {

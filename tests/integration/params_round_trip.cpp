@@ -23,13 +23,13 @@ constexpr std::array<uint16_t, 5> kWords = {0, 1, 0x7FFF, 0x8000, 0xFFFF};
 constexpr std::array<uint32_t, 5> kLongs = {0, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 1};
 
 // What SEND gives back for each of kWords, word by word. kR stands for positionRange,
-// kSame for the word as it came; kPower for Power, which follows the light power RUN
-// reported while the power mode is 1.
+// kSame for the word as it came; kPower for Power as GET showed it, also after RUN showed
+// the live light power on its slider while the power mode is 1.
 constexpr int kR = -1;
 constexpr int kSame = -2;
 constexpr int kPower = -3;
 using Expected = std::array<int, 5>;
-// Power as GET shows it (above 1000: 500), before RUN reports a light power.
+// Power as GET shows it (above 1000: 500).
 constexpr std::array<uint16_t, 5> kShownPower = {0, 1, 500, 500, 500};
 constexpr Expected kAsItCame = {kSame, kSame, kSame, kSame, kSame};
 
@@ -201,10 +201,9 @@ TEST_F(ParamsRoundTrip, GetThenSendKeepsEveryWordButTheClampedOnes) {
             ExpectSendGivesBack(layout, c, kShownPower[c], "after a recording");
 
             RunForAWhile();
-            const uint16_t power = lightPower;
-            ExpectSendGivesBack(layout, c, power, "after RUN");
+            ExpectSendGivesBack(layout, c, kShownPower[c], "after RUN");
             RecordAFewRows();
-            ExpectSendGivesBack(layout, c, power, "after RUN and a recording");
+            ExpectSendGivesBack(layout, c, kShownPower[c], "after RUN and a recording");
         }
         DiscardAllPanels();
         CloseCom(connection.comPort);

@@ -1,0 +1,71 @@
+// The real window on the emulator on a pseudo-terminal, in real time: start-up as the
+// program makes it with --device, then the user's clicks by QTest and real question
+// boxes answered by a click on their buttons.
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/startup.h"
+#include "bench/bench_support.h"
+#include "platform/testing.h"
+#include "platform/ui/qt_access.h"
+#include "tests/support/app_fixture.h"
+
+namespace lt::testing {
+
+class WindowOnEmulator : public AppFixture {
+  protected:
+    void SetUp() override {
+        openPortInSetUp = false;
+        AppFixture::SetUp();
+        UseRealClock();
+    }
+
+    // The emulator with `args` (beside --pty) and the window on its device, the sensor
+    // identified at start-up.
+    void StartWindow(std::vector<std::string> args) {
+        args.insert(args.begin(), "--pty");
+        emulator_ = std::make_unique<bench::EmulatorProcess>(std::move(args));
+        ASSERT_FALSE(emulator_->device().empty());
+        ProgramOptions options;
+        options.device = emulator_->device();
+        ASSERT_TRUE(StartUp(options));
+        QWidget* window = PanelWidget(panelMain);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    }
+
+    const std::string& Device() const { return emulator_->device(); }
+
+    // The next question box the program shows (popups not scripted) is answered with
+    // `button`; its text lands in *text.
+    void AnswerNextQuestion(QMessageBox::StandardButton button, std::string* text) {
+        ScriptPopups(false);
+        auto timer = std::make_unique<QTimer>();
+        QTimer* t = timer.get();
+        t->setInterval(20);
+        QObject::connect(t, &QTimer::timeout, [t, button, text] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->button(button)) return;
+            t->stop();
+            *text = box->text().toStdString();
+            QTest::mouseClick(box->button(button), Qt::LeftButton);
+        });
+        t->start();
+        questions_.push_back(std::move(timer));
+    }
+
+  private:
+    std::unique_ptr<bench::EmulatorProcess> emulator_;
+    std::vector<std::unique_ptr<QTimer>> questions_;
+};
+
+}  // namespace lt::testing
