@@ -28,7 +28,8 @@ constexpr std::string_view kContinuationMark = " Line";
 
 class Loader {
   public:
-    explicit Loader(IniDoc& doc) : doc_(doc) {}
+    explicit Loader(IniDoc& doc, const std::vector<std::string>* keep = nullptr)
+        : doc_(doc), keep_(keep) {}
 
     void Line(std::string_view line) {
         line = TrimLeft(line);
@@ -48,9 +49,20 @@ class Loader {
         if (close == std::string_view::npos || !Trim(line.substr(close + 1)).empty()) return;
         std::string_view name = TrimAndCut(line.substr(1, close - 1), kIniMaxNameLength);
         if (name.empty()) return;
+        if (!Kept(name)) {
+            inSection_ = false;  // its items are not kept
+            return;
+        }
         doc_.sections.push_back(IniSection{std::string(name), {}});
         current_ = doc_.sections.size() - 1;
         inSection_ = true;
+    }
+
+    bool Kept(std::string_view name) const {
+        if (!keep_) return true;
+        for (const std::string& kept : *keep_)
+            if (NamesMatch(kept, name)) return true;
+        return false;
     }
 
     void Item(std::string_view line) {
@@ -66,6 +78,7 @@ class Loader {
     }
 
     IniDoc& doc_;
+    const std::vector<std::string>* keep_;
     size_t current_ = 0;
     bool inSection_ = false;
 };
@@ -161,7 +174,9 @@ int IniDocLoadBytes(IniDoc* doc, std::string_view bytes) {
     });
 }
 
-int IniDocLoad(IniDoc* doc, const std::string& path) {
+namespace {
+
+int LoadFile(IniDoc* doc, const std::string& path, const std::vector<std::string>* keep) {
     return GuardedLoad(doc, [&] {
         // Opening a FIFO would wait for a writer, and a device may never end.
         std::error_code error;
@@ -171,7 +186,7 @@ int IniDocLoad(IniDoc* doc, const std::string& path) {
         std::unique_ptr<std::FILE, lt::ini::FileCloser> file(std::fopen(path.c_str(), "rb"));
         if (!file) return kIniOpenFailed;
         long long total = 0;
-        Loader loader(*doc);
+        Loader loader(*doc, keep);
         LineSplitter splitter;
         auto onLine = [&](std::string_view line) { loader.Line(line); };
         char block[16384];
@@ -185,4 +200,14 @@ int IniDocLoad(IniDoc* doc, const std::string& path) {
         splitter.Finish(onLine);
         return 0;
     });
+}
+
+}  // namespace
+
+int IniDocLoad(IniDoc* doc, const std::string& path) {
+    return LoadFile(doc, path, nullptr);
+}
+
+int IniDocLoad(IniDoc* doc, const std::string& path, const std::vector<std::string>& keep) {
+    return LoadFile(doc, path, &keep);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct IniDoc;
 
@@ -48,6 +49,9 @@ inline constexpr long long kIniMaxFileSize = 16LL * 1024 * 1024;
 // kIniReadFailed / kIniNotAFile (not a regular file of at most kIniMaxFileSize bytes;
 // then the document holds nothing of the file). Content never fails.
 int IniDocLoad(IniDoc* doc, const std::string& path);
+// The same, keeping only the sections named in `keep` (names match as everywhere): the
+// file's other sections take no memory, however large they are.
+int IniDocLoad(IniDoc* doc, const std::string& path, const std::vector<std::string>& keep);
 // The same from bytes already in memory.
 int IniDocLoadBytes(IniDoc* doc, std::string_view bytes);
 // Writes the document to `path`, replacing the file in one step: the old file stays as

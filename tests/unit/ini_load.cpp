@@ -181,6 +181,25 @@ TEST(IniLoad, Files) {
     EXPECT_EQ(Outline(*doc), Outline(text));
 }
 
+// A load that keeps some sections only: the others, however many items they hold, leave
+// nothing in the document; names match as everywhere (case and blanks aside).
+TEST(IniLoad, KeepsOnlyTheSectionsAsked) {
+    lt::testing::IniTempDir dir;
+    std::string text = "[ para0 ]\nA = 1\n[JUNK]\n";
+    for (int i = 0; i < 50000; ++i) text += "k=" + std::to_string(i) + "\n";
+    text += "[PARA1]\nB = 2\n[PARA0]\nC = 3\n";
+    lt::testing::IniTempDir::Write(dir.File("p.ini"), text);
+    IniDocPtr doc(IniDocCreate());
+    ASSERT_EQ(IniDocLoad(doc.get(), dir.File("p.ini"), {"PARA0"}), 0);
+    ASSERT_EQ(doc->sections.size(), 2u);
+    EXPECT_EQ(doc->sections[0].items.size(), 1u);
+    EXPECT_EQ(doc->sections[1].items.size(), 1u);
+    int32_t value = 0;
+    EXPECT_EQ(IniDocGetInt(doc.get(), "PARA0", "A", &value), 1);
+    EXPECT_EQ(IniDocGetInt(doc.get(), "PARA1", "B", &value), 0);
+    EXPECT_EQ(IniDocGetInt(doc.get(), "JUNK", "k", &value), 0);
+}
+
 // A FIFO would block the load for ever and a device never end: such a settings file is
 // refused at once and the document keeps nothing of it.
 TEST(IniLoad, OnlyRegularFilesOfBoundedSize) {
