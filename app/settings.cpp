@@ -31,7 +31,12 @@ int32_t HardwareTypeOf(int32_t cls) {
 int32_t loadedHardwareType = 0;
 
 int32_t HardwareTypeToSave() {
-    return HardwareTypeOf(sensorClass != 0 ? sensorClass : loadedHardwareType);
+    if (sensorClass != 0) return HardwareTypeOf(sensorClass);
+    // A model the catalogue does not list has no class: the type names the layout its
+    // blocks were read in, so that the next start reads them back.
+    ParameterLayout layout;
+    if (FileLayoutByClass(&layout)) return layout == ParameterLayout::Cl ? kClSensorClass : 0;
+    return HardwareTypeOf(loadedHardwareType);
 }
 
 void PutApplicationSection(IniDoc* doc) {

@@ -106,6 +106,10 @@ void ApplyNoModelInformation() {
 
 }  // namespace
 
+bool HardwareInfoRead() {
+    return sensorInfo.replyKind == kHardwareInfoKind;
+}
+
 int VideoAxisStep(uint16_t range) {
     for (const AxisStep& s : kAxisSteps)
         if (s.range == range) return s.step;

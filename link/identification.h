@@ -33,5 +33,9 @@ int32_t ReadFirmwareInfo();
 // catalogue). 1 when it was read (whatever the family), 0 on time-out or a wrong reply.
 int32_t ReadHardwareInfo();
 
+// True once the hardware information was read: modelCode names the connected model,
+// whether the catalogue lists it or not.
+bool HardwareInfoRead();
+
 // The step of videoAxisTable for a position range; 0 for a range the sensors do not have.
 int VideoAxisStep(uint16_t range);

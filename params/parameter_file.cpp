@@ -9,12 +9,11 @@
 #include "params/parameter_set.h"
 
 int SaveParameterFile(const std::string& path) {
+    ParameterLayout layout;
+    if (!FileLayoutByClass(&layout)) return kNoParameterLayout;
     IniDocPtr doc(IniDocCreate());
     if (!doc) return kIniOutOfMemory;
-    ParameterLayout layout;
-    if (FileLayoutByClass(&layout)) {
-        if (int result = PutParameterSections(doc.get(), layout)) return result;
-    }
+    if (int result = PutParameterSections(doc.get(), layout)) return result;
     return IniDocSave(doc.get(), path);
 }
 

@@ -1,5 +1,6 @@
 #include "params/parameter_set.h"
 
+#include "link/identification.h"
 #include "link/link_state.h"
 
 ParameterSet parameterSet;
@@ -35,6 +36,12 @@ bool FileLayoutByClass(ParameterLayout* layout) {
     }
     if (sensorClass == 1 || sensorClass == 2) {
         *layout = ParameterLayout::Standard;
+        return true;
+    }
+    // A model the catalogue does not list has no class: its blocks were read, shown and
+    // are sent in the layout of its model code, and the file keeps them in that layout.
+    if (sensorClass == 0 && HardwareInfoRead()) {
+        *layout = LayoutByModel();
         return true;
     }
     return false;

@@ -73,7 +73,9 @@ inline constexpr int16_t kClSensorClass = 3;
 ParameterLayout LayoutByModel();
 // SEND: class 3 is CL, anything else standard.
 ParameterLayout LayoutByClass();
-// Parameter file: class 3 CL, 1 and 2 standard; false for no identified sensor.
+// Parameter file: class 3 CL, 1 and 2 standard; a model the catalogue does not list
+// (class 0 after its hardware information was read) by its model code; false for no
+// identified sensor.
 bool FileLayoutByClass(ParameterLayout* layout);
 
 ParameterBlock& Para0Of(ParameterLayout layout);

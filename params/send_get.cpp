@@ -53,6 +53,13 @@ bool ChooseParameterFile(const char* title, int buttonMode) {
 }
 
 void SendToFile() {
+    // Without an identified sensor the layout of the blocks is not known, and a file
+    // without them is no parameter file.
+    ParameterLayout layout;
+    if (!FileLayoutByClass(&layout)) {
+        SetStatus("Parameter not saved to file! - no sensor identified");
+        return;
+    }
     // A cancelled dialog is no failure: nothing to report.
     if (!ChooseParameterFile("T-VEK-LT-Series Parameter File", VAL_SAVE_BUTTON)) return;
     SetStatus("Transmit...");

@@ -1,10 +1,12 @@
 // Stand-alone LT sensor on a pseudo-terminal or a TCP port, for end-to-end tests and
 // benchmarks of the program through the real serial stack.
 //
-//   lt_emulator [--pty] [--tcp PORT] [--model standard|cl|hs|foreign|oldfw] [--baud N]
-//               [--fault F[,F...]] [--delay S] [--log FILE]
+//   lt_emulator [--pty] [--tcp PORT] [--model standard|cl|hs|foreign|oldfw|CODE]
+//               [--family F] [--baud N] [--fault F[,F...]] [--delay S] [--log FILE]
 //               [--rs232-mode M] [--stream-rate HZ] [--link PATH] [--stats FILE] [--still]
 //
+// A model CODE is the standard model, or with --family 4 the CL model, answering with that
+// model code (one the PC's catalogue need not list); --family F sets the family word.
 // Faults: silent, silent-after=N, drop-every=K, extra-bytes=N, wrong-kind, late=S,
 // change-word=K (word K of a written PARA0 is kept one higher).
 // --rs232-mode 1 or 3 makes the sensor send recorder frames on its own from power-on,
@@ -110,6 +112,7 @@ struct Options {
     bool pty = true;
     int tcpPort = -1;
     std::string model = "standard";
+    int family = -1;  // -1: the model's own
     long baud = 19200;
     double delay = 0.0;
     FaultSwitches faults;
@@ -165,8 +168,8 @@ int Usage() {
     std::fprintf(
         stderr,
         "usage: lt_emulator [--pty] [--tcp PORT] "
-        "[--model standard|cl|hs|foreign|oldfw] [--baud N]\n"
-        "                   [--fault F[,F...]] [--delay SECONDS] [--log FILE]\n"
+        "[--model standard|cl|hs|foreign|oldfw|CODE] [--family F]\n"
+        "                   [--baud N] [--fault F[,F...]] [--delay SECONDS] [--log FILE]\n"
         "                   [--rs232-mode M] [--stream-rate HZ] [--link PATH] "
         "[--stats FILE] [--still]\n"
         "faults: silent, silent-after=N, drop-every=K, extra-bytes=N, wrong-kind, change-word=K, "
@@ -187,6 +190,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             if (o.tcpPort < 0 || o.tcpPort > 65535) return false;
         } else if (a == "--model" && hasValue) {
             o.model = argv[++i];
+        } else if (a == "--family" && hasValue) {
+            o.family = std::atoi(argv[++i]);
+            if (o.family < 0 || o.family > 65535) return false;
         } else if (a == "--baud" && hasValue) {
             o.baud = std::atol(argv[++i]);
             if (o.baud <= 0) return false;
@@ -447,13 +453,26 @@ class Emulator {
     int client_ = -1;
 };
 
+// A preset by name, or a model code on the standard (family 4: the CL) preset.
+bool ConfigOf(const Options& o, SensorConfig& config) {
+    if (!SensorConfig::FromName(o.model, config)) {
+        char* end = nullptr;
+        const long code = std::strtol(o.model.c_str(), &end, 10);
+        if (o.model.empty() || *end != '\0' || code < 0 || code > 65535) return false;
+        config = o.family == 4 ? SensorConfig::Cl() : SensorConfig::Standard();
+        config.modelCode = static_cast<uint16_t>(code);
+    }
+    if (o.family >= 0) config.sensorFamily = static_cast<uint16_t>(o.family);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) return Usage();
     SensorConfig config;
-    if (!SensorConfig::FromName(options.model, config)) {
+    if (!ConfigOf(options, config)) {
         std::fprintf(stderr, "lt_emulator: unknown model '%s'\n", options.model.c_str());
         return Usage();
     }

@@ -233,12 +233,15 @@ TEST_F(SendGet, TheSettingsFileIsNeverSavedAsAParameterFile) {
 
 TEST_F(SendGet, FilesWithoutAnIdentifiedSensor) {
     sensorClass = 0;
+    sensorInfo = {};
     SelectTransferTarget(3);
     const std::string path = FilePath("none.ini");
     QueuePopupAnswer({VAL_NEW_FILE_SELECTED, path});
     Send();
-    EXPECT_EQ(StatusLine(), "Parameter saved to file!");
-    EXPECT_EQ(ReadFile(path).find("[PARA"), std::string::npos);
+    // A file without blocks would be no parameter file: no dialog, no file.
+    EXPECT_EQ(StatusLine(), "Parameter not saved to file! - no sensor identified");
+    EXPECT_TRUE(PopupLog().empty());
+    EXPECT_FALSE(fs::exists(path));
 
     WriteFile(path, "[PARA0]\nTeach-Value = 300\n");
     const uint16_t teach = parameterSet.std0[para0::kTeachValue];

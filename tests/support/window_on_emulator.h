@@ -1,10 +1,12 @@
 // The real window on the emulator on a pseudo-terminal, in real time: start-up as the
-// program makes it with --device, then the user's clicks by QTest and real question
-// boxes answered by a click on their buttons.
+// program makes it with --device, then the user's clicks by QTest, real question boxes
+// answered by a click on their buttons and Qt's own file dialogs driven with keys.
 #pragma once
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -61,6 +63,26 @@ class WindowOnEmulator : public AppFixture {
         });
         t->start();
         questions_.push_back(std::move(timer));
+    }
+
+    // The next file dialog (Qt's own) gets `name` typed over its name field, then Return.
+    void TypeIntoNextFileDialog(const QString& name) {
+        ShowRealFileDialogs(true);
+        When(
+            [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
+            [name] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+                QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(edit, name);
+                QTest::keyClick(edit, Qt::Key_Return);
+            });
+    }
+
+    void TearDown() override {
+        ShowRealFileDialogs(false);
+        ScriptPopups(true);
+        AppFixture::TearDown();
     }
 
   private:

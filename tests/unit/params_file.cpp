@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "link/identification.h"
 #include "link/link_state.h"
 #include "params/parameter_file.h"
 #include "params/parameter_set.h"
@@ -82,6 +83,19 @@ class ParameterFileTest : public ::testing::Test {
         EXPECT_EQ(a.cl1.umSlope, b.cl1.umSlope);
         EXPECT_EQ(a.cl1.umOffset, b.cl1.umOffset);
     }
+    // The set now, with one layout's blocks as `saved` holds them: what a load of a file
+    // saved from `saved` in that layout gives.
+    static ParameterSet WithLayoutOf(const ParameterSet& saved, bool cl) {
+        ParameterSet expected = parameterSet;
+        if (cl) {
+            expected.cl0 = saved.cl0;
+            expected.cl1 = saved.cl1;
+        } else {
+            expected.std0 = saved.std0;
+            expected.std1 = saved.std1;
+        }
+        return expected;
+    }
     void LoadText(const std::string& text) {
         IniTempDir::Write(path, text);
         LoadParameterFile(path);
@@ -120,14 +134,8 @@ TEST_F(ParameterFileTest, SaveAndLoadRestoreEveryWord) {
         const ParameterSet saved = parameterSet;
         ASSERT_EQ(SaveParameterFile(path), 0);
         FillDistinct(7);
-        ParameterSet expected = parameterSet;  // the other layout keeps what it holds now
-        if (sensor == 3) {
-            expected.cl0 = saved.cl0;
-            expected.cl1 = saved.cl1;
-        } else {
-            expected.std0 = saved.std0;
-            expected.std1 = saved.std1;
-        }
+        // The other layout keeps what it holds now.
+        const ParameterSet expected = WithLayoutOf(saved, sensor == 3);
         ASSERT_EQ(LoadParameterFile(path), 0);
         ExpectSameSet(parameterSet, expected);
     }
@@ -151,13 +159,39 @@ TEST_F(ParameterFileTest, OtherLayoutLoadsNothing) {
 
 TEST_F(ParameterFileTest, NoIdentifiedSensor) {
     sensorClass = 0;
-    ASSERT_EQ(SaveParameterFile(path), 0);
-    EXPECT_EQ(IniTempDir::Read(path), "");
+    sensorInfo = {};
+    EXPECT_EQ(SaveParameterFile(path), kNoParameterLayout);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "no file without blocks";
     IniTempDir::Write(path, kStartValueFile);
     FillDistinct(3);
     const ParameterSet before = parameterSet;
     LoadParameterFile(path);
     ExpectSameSet(parameterSet, before);
+}
+
+// A model the catalogue does not list (no class) is saved and loaded in the layout of its
+// model code, the one its blocks were read in.
+TEST_F(ParameterFileTest, UnlistedModelsKeepTheLayoutOfTheirModelCode) {
+    struct Case {
+        uint16_t model;
+        const char* sections;
+    };
+    sensorClass = 0;
+    sensorInfo = {};
+    sensorInfo.replyKind = 10;
+    for (const Case c : {Case{20001, "[PARA0-CL]"}, Case{999, "[PARA0]"}}) {
+        SCOPED_TRACE(c.model);
+        modelCode = c.model;
+        FillDistinct(c.model == 999 ? 3000 : 4000);
+        const ParameterSet saved = parameterSet;
+        ASSERT_EQ(SaveParameterFile(path), 0);
+        EXPECT_EQ(IniTempDir::Read(path).rfind(c.sections, 0), 0u) << IniTempDir::Read(path);
+        FillDistinct(9);
+        const ParameterSet expected = WithLayoutOf(saved, c.model == 20001);
+        ASSERT_EQ(LoadParameterFile(path), 0);
+        ExpectSameSet(parameterSet, expected);
+    }
+    sensorInfo = {};
 }
 
 TEST_F(ParameterFileTest, LoadedValues) {
