@@ -4,6 +4,7 @@
 #include "link/exchange.h"
 #include "params/panel_mapping.h"
 #include "params/parameter_set.h"
+#include "params/ram_mode.h"
 #include "platform/runtime.h"
 
 bool RequestParameterFrame(uint16_t target, uint16_t block) {
@@ -18,6 +19,7 @@ bool RequestParameterFrame(uint16_t target, uint16_t block) {
                              .sendingText = "Waiting for parameter-frame ...",
                              .textWhenWritten = true})) {
             UnpackParameterBlock(block);
+            if (target == kTargetRam && block == 1) NoteRamRs232Mode();
             statusText = "Parameter-frame received! - Line Ok!";
         } else {
             statusText = "Timeout-RS-232...";
@@ -42,5 +44,6 @@ bool TransmitParameterFrame(uint16_t target, uint16_t block) {
                          .textWhenWritten = true});
     statusText = ok ? "Transmission successful - Line Ok!" : "Timeout-RS-232...";
     ShowStatus(!ok);
+    if (ok && target != kTargetEeprom && block == 1) NoteRamRs232Mode();
     return ok;
 }

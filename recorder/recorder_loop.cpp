@@ -11,6 +11,7 @@
 #include "platform/runtime.h"
 #include "recorder/recorder.h"
 #include "recorder/recorder_ui.h"
+#include "recorder/sensor_mode.h"
 
 namespace {
 
@@ -212,10 +213,12 @@ void DecodeRecorderSample() {
 
 int CC_CBTNStartRecord(int /*panel*/, int /*control*/, int event) {
     if (event != EVENT_COMMIT) return 0;
-    if (!PrepareRecordFile()) return 0;
-    BeginRecordingDisplay();
     unsigned short mode = 0;
     GetCtrlVal(panelRecorder, RECORDER_DROPrs232mode, &mode);
+    // Asked before the file is touched: a refusal leaves everything as it was.
+    if (!SensorHoldsRecorderMode(mode)) return 0;
+    if (!PrepareRecordFile()) return 0;
+    BeginRecordingDisplay();
     if (WriteRecordHeader(mode) < 0) {
         // No half-started recording: no file, no loop.
         DeleteFile(recordFilePath);

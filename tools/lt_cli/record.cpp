@@ -7,8 +7,13 @@
 
 #include "link/com232.h"
 #include "panels/T-VEK-LT-RevazA314.h"
+#include "params/panel_mapping.h"
+#include "params/parameter_set.h"
+#include "params/ram_mode.h"
+#include "params/send_get.h"
 #include "platform/runtime.h"
 #include "recorder/recorder.h"
+#include "recorder/sensor_mode.h"
 #include "tools/lt_cli/cli.h"
 #include "tools/lt_cli/commands.h"
 
@@ -97,6 +102,38 @@ void SetUpPanel(const RecordSettings& s) {
     Commit(panelRecorder, RECORDER_PICBTNrecfile);
 }
 
+// The sensor's RAM in another mode than a recording that waits for its frames needs: the
+// panel's mode goes to RAM first, and the blocks RAM held go back at the end.
+struct LentMode {
+    bool lent = false;
+    int held = -1;
+    ParameterSet blocks{};
+};
+
+int LendMode(int mode, LentMode* loan) {
+    loan->held = RamRs232Mode();
+    if (!SensorSendsOnItsOwn(mode) || loan->held < 0 || loan->held == mode) return kDone;
+    loan->blocks = parameterSet;
+    if (!SendParameterBlocks(kTargetRam)) return Fail(kSensorFailed, Status());
+    loan->lent = true;
+    std::fprintf(stderr,
+                 "lt-cli: RS-232 mode %d sent to the sensor's RAM (it held %d); put back at the "
+                 "end\n",
+                 mode, loan->held);
+    return kDone;
+}
+
+void GiveModeBack(const LentMode& loan) {
+    if (!loan.lent) return;
+    parameterSet = loan.blocks;
+    ShowBlocksOf(LayoutByModel());
+    if (SendParameterBlocks(kTargetRam))
+        std::fprintf(stderr, "lt-cli: RS-232 mode %d put back in the sensor's RAM\n", loan.held);
+    else
+        std::fprintf(stderr, "lt-cli: RS-232 mode %d not put back: %s\n", loan.held,
+                     Status().c_str());
+}
+
 }  // namespace
 
 int RunRecord(const QStringList& arguments) {
@@ -124,6 +161,9 @@ int RunRecord(const QStringList& arguments) {
     if (recordFilePath != settings.file)
         return Fail(kUsageOrPort, "cannot write the record file " + settings.file);
 
+    LentMode loan;
+    if (const int r = LendMode(settings.mode, &loan); r != kDone) return r;
+
     QElapsedTimer elapsed;
     elapsed.start();
     QTimer progress;
@@ -135,7 +175,9 @@ int RunRecord(const QStringList& arguments) {
     PrintProgress(elapsed, true);
 
     std::fprintf(stderr, "lt-cli: %s\n", Status().c_str());
-    return ExitOf(stopRequest);
+    const int32_t code = stopRequest;
+    GiveModeBack(loan);
+    return ExitOf(code);
 }
 
 }  // namespace cli
