@@ -3,6 +3,7 @@
 #include "display/display_tables.h"
 #include "display/gui.h"
 #include "display/mode_controls.h"
+#include "display/mode_running.h"
 #include "link/com232.h"
 #include "link/data_block.h"
 #include "panels/T-VEK-LT-RevazA314.h"
@@ -29,6 +30,7 @@ void PlotLine(const uint16_t* y, const double* x, int plotStyle, int lineStyle, 
 void DataMode() {
     ShowModeGraph(MAIN_DataGraph);
     SetModeButtonsDimmed(1, true);
+    ModeBegins();
     if (LineCheck() == REPLY_MEASUREMENT) {
         DecodeMeasurement();
         if (ReadDataBlocks(kSourceTrigger) == 1) {
@@ -40,6 +42,7 @@ void DataMode() {
             if (displayListeners.profileDrawn) displayListeners.profileDrawn(MAIN_DataGraph);
         }
     }
+    ModeEnds();
     SetModeButtonsDimmed(0, true);
     InstallReceiveHandler(connection.comPort);
     FlushOutQ(connection.comPort);

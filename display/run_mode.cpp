@@ -1,11 +1,14 @@
 // RUN: measurement requests and replies strictly in turn, each reply shown at once.
 #include <algorithm>
+#include <iterator>
 #include <span>
 
 #include "display/gui.h"
 #include "display/mode_controls.h"
+#include "display/mode_running.h"
 #include "display/run_parameters.h"
 #include "link/com232.h"
+#include "link/quiet_line.h"
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "panels/help_texts.h"
 #include "params/parameter_set.h"
@@ -15,26 +18,35 @@ uint64_t runCycleCount = 0;
 
 namespace {
 
-// A line is quiet after this many byte times without a byte, but not before a USB
-// adapter's latency has passed; the wait never takes longer than the maximum.
-constexpr double kQuietBytes = 4.0;
-constexpr double kMinQuietTime = 0.010;
-constexpr double kMaxSettleTime = 0.100;
+// RUN's last request as it went out: txFrame may since carry another operation's frame.
+uint8_t lastRequest[kFrameSize];
+
+void KeepRequest() {
+    std::copy(std::begin(txFrame), std::begin(txFrame) + kFrameSize, lastRequest);
+}
 
 // The next request carries the current PARA0.
 void SendMeasurementRequest() {
     PackParameterBlock(0);
     BuildCommandFrame(CMD_MEASUREMENT, 0, std::span<const uint16_t>(replyWords, kPayloadWordCount));
+    KeepRequest();
     replyFlag = REPLY_NONE;
     ComWrt(connection.comPort, txFrame, kFrameSize);
     ++runCycleCount;
 }
 
+// A reply lost on the line: the same request once more, on a line cleared of its rest.
+void AskAgain() {
+    FlushInQ(connection.comPort);
+    FlushOutQ(connection.comPort);
+    replyFlag = REPLY_NONE;
+    ComWrt(connection.comPort, lastRequest, kFrameSize);
+}
+
 // Waits until no byte has come for a few byte times (bounded), so that the rest of a
 // frame that came in out of step has arrived and the next flush takes it.
 void WaitForQuietLine() {
-    const double byteTime = 10.0 / static_cast<double>(BaudRateOfIndex(connection.baudIndex));
-    const double quiet = std::max(kQuietBytes * byteTime, kMinQuietTime);
+    const double quiet = QuietLineTime(connection.baudIndex);
     const double start = Timer();
     double lastChange = start;
     int waiting = GetInQLen(connection.comPort);
@@ -85,6 +97,7 @@ void RunMode() {
     ShowModeGraph(MAIN_RollGraph);
     SetCtrlAttribute(panelMain, MAIN_ZoomToggle, ATTR_VISIBLE, 1);
     SetModeButtonsDimmed(1, false);
+    ModeBegins();
     SelectRamTarget();
 
     stopRequest = 0;
@@ -93,11 +106,13 @@ void RunMode() {
     double t0 = Timer();
     newestShown = true;
     LineCheck();  // its request is the first; on a time-out it has set stopRequest
+    KeepRequest();
 
     // A reply that comes in out of step (the tail of a frame another operation flushed
     // half-way, bytes beyond a frame) is no measurement. Once per measurement the loop then
     // lets the line fall quiet and asks again instead of waiting for the time-out.
     bool resyncAllowed = true;
+    bool askedAgain = false;
     for (;;) {
         // Only a measurement frame is shown: another operation's reply, or a frame that
         // came in misaligned, would draw a point that was never measured.
@@ -106,6 +121,7 @@ void RunMode() {
         if (measured) {
             DecodeMeasurement();
             resyncAllowed = true;
+            askedAgain = false;
         }
         if (received) frameReceived = 0;
         if (received && !measured && replyFlag != REPLY_MEASUREMENT && resyncAllowed &&
@@ -128,6 +144,12 @@ void RunMode() {
             ShowMeasurement();
             if (displayListeners.measurementShown) displayListeners.measurementShown();
         }
+        // One lost reply is asked for again; a second in a row ends RUN.
+        if (Timer() - t0 > kReplyTimeout && !askedAgain && stopRequest == 0) {
+            AskAgain();
+            askedAgain = true;
+            t0 = Timer();
+        }
         if (Timer() - t0 > kReplyTimeout) {
             SetStatus("Timeout RS232-Line!");
             stopRequest = 1;
@@ -142,6 +164,7 @@ void RunMode() {
     }
 
     if (!newestShown) ShowNewestMeasurement();
+    ModeEnds();
     EndMode();
     replyFlag = REPLY_NONE;
     frameReceived = 0;
@@ -151,6 +174,7 @@ void RunMode() {
 
 void EndMode() {
     stopRequest = 1;
+    if (ModeRunning()) return;  // the mode restores the buttons when it returns
     SetModeButtonsDimmed(0, true);
     SetCtrlAttribute(panelMain, MAIN_BTNData, ATTR_VISIBLE, DataButtonOffered() ? 1 : 0);
 }

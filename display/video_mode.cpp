@@ -2,6 +2,7 @@
 #include "display/display_tables.h"
 #include "display/gui.h"
 #include "display/mode_controls.h"
+#include "display/mode_running.h"
 #include "link/com232.h"
 #include "link/data_block.h"
 #include "panels/T-VEK-LT-RevazA314.h"
@@ -31,6 +32,7 @@ void VideoMode() {
     ShowModeGraph(MAIN_VideoGraph);
     SetCtrlAttribute(panelMain, MAIN_ZoomToggle, ATTR_VISIBLE, 0);
     SetModeButtonsDimmed(1, true);
+    ModeBegins();
     stopRequest = 0;
 
     // STOP ends VIDEO only between cycles: a cycle that has begun fetches its blocks.
@@ -45,6 +47,7 @@ void VideoMode() {
         ProcessSystemEvents();
     }
 
+    ModeEnds();
     EndMode();
     InstallReceiveHandler(connection.comPort);
     FlushOutQ(connection.comPort);

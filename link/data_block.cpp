@@ -2,6 +2,7 @@
 #include "link/data_block.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "link/com232.h"
 #include "link/exchange.h"
@@ -26,6 +27,13 @@ const char* WaitingText(uint16_t offset) {
     }
 }
 
+// Bytes that are no block (out of step, or not the sensor's) give samples a profile
+// cannot have.
+bool WithinVideoRange(const uint16_t* words) {
+    return std::all_of(words, words + kDataBlockWords,
+                       [](uint16_t w) { return w <= videoFullScale; });
+}
+
 }  // namespace
 
 int32_t ReadDataBlock(uint16_t offset, uint16_t source) {
@@ -42,9 +50,13 @@ int32_t ReadDataBlock(uint16_t offset, uint16_t source) {
                                  rxBuffer, kLinkBufferSize, &timedOut);
 
     int32_t result = 0;
-    if (read == kDataBlockBytes) {
+    uint16_t words[kDataBlockWords];
+    if (read == kDataBlockBytes) DecodeDataBlock(rxBuffer, words);
+    if (read == kDataBlockBytes && source == kSourceVideo && !WithinVideoRange(words)) {
+        statusText = "Data[64] block out of video range - not drawn!";
+    } else if (read == kDataBlockBytes) {
         statusText = "Data[64] block received!";
-        DecodeDataBlock(rxBuffer, dataBlockBuffer + offset);
+        std::copy(std::begin(words), std::end(words), dataBlockBuffer + offset);
         result = 1;
     } else if (timedOut) {
         statusText = "Timeout-RS-232 while reading 64 data-words!";

@@ -18,7 +18,8 @@ extern uint16_t dataBlockBuffer[kDataBufferWords];
 void DecodeDataBlock(const uint8_t* bytes, uint16_t* words);
 
 // Requests the block at word `offset` (at most 192) of `source` and copies its 64 words
-// into dataBlockBuffer. 1 when the block was read, 0 otherwise (status line says why).
+// into dataBlockBuffer. 1 when the block was read, 0 otherwise (status line says why); a
+// video block with a sample above videoFullScale is refused.
 // The receive handler must be removed while it runs.
 int32_t ReadDataBlock(uint16_t offset, uint16_t source);
 

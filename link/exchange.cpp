@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "link/com232.h"
+#include "link/quiet_line.h"
 #include "panels/status_line.h"
 #include "platform/runtime.h"
 
@@ -38,7 +39,7 @@ bool ExchangeCommand(const CommandExchange& exchange) {
 }
 
 int ExchangeRaw(const RawExchange& exchange, uint8_t* answer, int capacity, bool* timedOut) {
-    DropStaleInput(connection.comPort);
+    DrainStaleInput(connection.comPort, connection.baudIndex);
     BuildCommandFrame(exchange.command, exchange.argument, exchange.payload);
     ComWrt(connection.comPort, txFrame, kFrameSize);
     if (exchange.sendingText) SetStatus(exchange.sendingText, exchange.textInPopup);

@@ -13,24 +13,26 @@ class DataBlocks : public DisplayTest {
     void SetUp() override {
         DisplayTest::SetUp();
         std::fill(std::begin(dataBlockBuffer), std::end(dataBlockBuffer), 0xEEEE);
+        videoFullScale = 1024;
         RemoveReceiveHandler(connection.comPort);
     }
 
     // Bytes that arrive once the request is out; remembers the status line of the wait.
     void AnswerWith(std::vector<unsigned char> bytes) {
-        When([] { return true; },
+        const size_t before = Sensor().receivedFrames().size();
+        When([this, before] { return Sensor().receivedFrames().size() > before; },
              [this, bytes] {
                  waitingText = StatusLine();
                  lt::testing::InjectPortInput(connection.comPort, bytes);
              });
     }
 
-    // 64 words 1000 + i, high byte first, plus `extra` more bytes.
-    static std::vector<unsigned char> Block(size_t extra = 0) {
+    // 64 words first + i, high byte first, plus `extra` more bytes.
+    static std::vector<unsigned char> Block(size_t extra = 0, int first = 900) {
         std::vector<unsigned char> bytes;
         for (int i = 0; i < 64; ++i) {
-            bytes.push_back(static_cast<unsigned char>((1000 + i) >> 8));
-            bytes.push_back(static_cast<unsigned char>((1000 + i) & 0xFF));
+            bytes.push_back(static_cast<unsigned char>((first + i) >> 8));
+            bytes.push_back(static_cast<unsigned char>((first + i) & 0xFF));
         }
         bytes.insert(bytes.end(), extra, 0x77);
         return bytes;
@@ -60,7 +62,7 @@ TEST_F(DataBlocks, BlockFillsItsWordsAndTellsWhichItWaitsFor) {
         EXPECT_EQ(StatusLine(), "Data[64] block received!");
         for (int i = 0; i < 256; ++i) {
             const bool inBlock = i >= c.offset && i < c.offset + 64;
-            ASSERT_EQ(dataBlockBuffer[i], inBlock ? 1000 + i - c.offset : 0xEEEE) << i;
+            ASSERT_EQ(dataBlockBuffer[i], inBlock ? 900 + i - c.offset : 0xEEEE) << i;
         }
         const auto frames = TakeSensorFrames();
         ASSERT_EQ(frames.size(), 1u);
@@ -78,6 +80,8 @@ TEST_F(DataBlocks, FailuresCopyNothing) {
         {Block(2), "More than 64 data-words !", 0.0},
         {{}, "Timeout-RS-232 while reading 64 data-words!", 1.5},
         {std::vector<unsigned char>(100, 1), "Timeout-RS-232 while reading 64 data-words!", 1.5},
+        // 1000 + i runs past the video range of 1024 (a trigger buffer may hold them).
+        {Block(0, 1000), "Data[64] block out of video range - not drawn!", 0.0},
     };
     Faults().silent = true;
     for (const auto& c : cases) {
@@ -91,6 +95,15 @@ TEST_F(DataBlocks, FailuresCopyNothing) {
         EXPECT_TRUE(std::all_of(std::begin(dataBlockBuffer), std::end(dataBlockBuffer),
                                 [](uint16_t w) { return w == 0xEEEE; }));
     }
+}
+
+// The trigger buffer holds positions, which may lie above the video range.
+TEST_F(DataBlocks, TriggerBlockAboveTheVideoRangeIsTaken) {
+    Faults().silent = true;
+    AnswerWith(Block(0, 1000));
+    EXPECT_EQ(ReadDataBlock(0, kSourceTrigger), 1);
+    EXPECT_EQ(StatusLine(), "Data[64] block received!");
+    EXPECT_EQ(dataBlockBuffer[63], 1063);
 }
 
 TEST_F(DataBlocks, OffsetPastTheBufferIsRefused) {

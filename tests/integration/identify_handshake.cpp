@@ -113,10 +113,21 @@ std::vector<Outcome> Outcomes() {
     onlyEcho.silentAfterFrames = 1;
     lt::sensor::FaultSwitches noHardwareInfo;
     noHardwareInfo.silentAfterFrames = 2;
+    // Still arriving after the pause before the firmware text is asked for.
+    lt::sensor::FaultSwitches trailingBytes;
+    trailingBytes.extraBytes = 200;
     return {
         {"identified",
          SensorConfig::Standard(),
          none,
+         kStandardText,
+         {},
+         Buttons::kEnabled,
+         false,
+         true},
+        {"bytes after every reply",
+         SensorConfig::Standard(),
+         trailingBytes,
          kStandardText,
          {},
          Buttons::kEnabled,

@@ -67,7 +67,9 @@ TEST_F(RunLoop, RequestsInTurnEachCarryingTheCurrentPara0) {
     EXPECT_NE(rollBuffer[6 * 99 + 3], 0);
 }
 
-TEST_F(RunLoop, SilentSensorEndsRunWithinTheTimeout) {
+// The first request without an answer goes out once more; when that one is not answered
+// either, RUN ends with the time-out.
+TEST_F(RunLoop, SilentSensorIsAskedOnceMoreThenRunEnds) {
     Faults().silentAfterFrames = 4;
     PressRun();
     EXPECT_EQ(statusText, "Timeout RS232-Line!");
@@ -75,7 +77,9 @@ TEST_F(RunLoop, SilentSensorEndsRunWithinTheTimeout) {
     EXPECT_EQ(stopRequest, 1);
     EXPECT_TRUE(ModeButtonsUsable());
     const auto& frames = Sensor().receivedFrames();
-    ASSERT_EQ(frames.size(), 5u);  // four answered, the fifth never
+    ASSERT_EQ(frames.size(), 6u);  // four answered, the fifth never, nor its repetition
+    EXPECT_EQ(frames[5].bytes, frames[4].bytes);
+    EXPECT_NEAR(frames[5].time - frames[4].time, kReplyTimeout, 0.01);
     const double sinceLastRequest = Timer() - frames.back().time;
     EXPECT_GT(sinceLastRequest, 1.4);
     EXPECT_LT(sinceLastRequest, 1.55);

@@ -1,0 +1,16 @@
+// When the sensor's line has fallen quiet: bytes still arriving after a reply (the rest of
+// a frame a flush cut, bytes a sensor appends) must be gone before a raw answer is read.
+#pragma once
+
+#include <cstdint>
+
+// A line is quiet after this long without a byte: a few byte times at the rate of
+// `baudIndex`, but not before a USB adapter's latency has passed.
+double QuietLineTime(int32_t baudIndex);
+// The longest RUN waits for a line to settle before it asks again.
+inline constexpr double kMaxSettleTime = 0.100;
+
+// Before a raw read: drops stale input until the line has been quiet for QuietLineTime
+// (at most the reply time-out), keeping a frame the sensor has begun to send on its own.
+// The receive handler is removed meanwhile.
+void DrainStaleInput(int32_t port, int32_t baudIndex);
