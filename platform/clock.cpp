@@ -112,6 +112,22 @@ void WaitStep(double seconds) {
     WaitForEvents(std::min(ms, kPollWaitMs * 10));
 }
 
+void WaitStepWithin(double seconds) {
+    if (Virtual().on || seconds <= 0.0) {
+        WaitStep(seconds);
+        return;
+    }
+    const int ms = static_cast<int>(seconds * 1000.0);
+    if (ms > 0) {
+        WaitForEvents(std::min(ms, kPollWaitMs * 10));
+        return;
+    }
+    const double end = Now() + seconds;
+    WaitForEvents(0);
+    const double rest = end - Now();
+    if (rest > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+}
+
 }  // namespace lt::platform
 
 double Timer() {
@@ -121,7 +137,7 @@ double Timer() {
 void Delay(double seconds) {
     const double end = lt::platform::Now() + seconds;
     for (double left = seconds; left > 0.0; left = end - lt::platform::Now())
-        lt::platform::WaitStep(left);
+        lt::platform::WaitStepWithin(left);
 }
 
 void WaitForEvent(double maxSeconds) {
@@ -129,6 +145,10 @@ void WaitForEvent(double maxSeconds) {
     // may see the deadline a rounding error later than this difference does.
     constexpr double kLeastWait = 0.001;
     lt::platform::WaitStep(std::max(maxSeconds, kLeastWait));
+}
+
+void ProcessPendingEvents() {
+    lt::platform::WaitStep(0.0);
 }
 
 int ProcessSystemEvents() {

@@ -11,6 +11,9 @@ bool VirtualClock();
 // runs ready events and, when none was ready, sleeps until the next event or the
 // deadline; the virtual clock advances by one step (never past the deadline).
 void WaitStep(double seconds);
+// As WaitStep, but never past `seconds` (the event loop waits whole milliseconds, the rest
+// under one is slept): a timed loop whose every period came a little late would drift.
+void WaitStepWithin(double seconds);
 // Runs ready events; with none ready, sleeps until the next event but at most maxMs.
 // Real time, whatever the clock (sockets, dialogs).
 void WaitForEvents(int maxMs);

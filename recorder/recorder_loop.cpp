@@ -117,13 +117,17 @@ void RequestSample() {
 
 // Waits (events running, the stop button included) until the next sample is due, at most
 // one look of the streaming modes: a loop that only went through the event pump would
-// wake the program hundreds of times a second.
-void WaitForNextSample(double due) {
+// wake the program hundreds of times a second. A sample due already is begun at once:
+// only the events that are there run first. A streamed frame waits in the device for the
+// look, which may come a hair late for one wake-up rather than two.
+void WaitForNextSample(double due, bool streamed) {
     const double left = std::min(due - Timer(), kStreamIncrement);
-    if (left > 0.0)
-        Delay(left);
+    if (left <= 0.0)
+        ProcessPendingEvents();
+    else if (streamed)
+        WaitForEvent(left);
     else
-        ProcessSystemEvents();
+        Delay(left);
 }
 
 void RecordSample(int* samples) {
@@ -154,7 +158,7 @@ int RunRecording(int mode) {
         count = setting;
     }
     const double start = Timer();
-    double lastSample = start;
+    long begun = 0;
     long shownSeconds = -1;
     stopRequest = 0;
     frameReceived = 0;
@@ -165,11 +169,12 @@ int RunRecording(int mode) {
     // the program as they come.
     const bool streamed = mode != 0;
     if (streamed) SetComPolled(connection.comPort, 1);
+    // Sample n is due at start + n increments: one begun late is not carried into the
+    // next, so the row number times the header's increment stays the time of the row.
+    const auto due = [&] { return start + static_cast<double>(begun + 1) * increment; };
     while (stopRequest == 0) {
-        // A sample begins once the increment has passed since the last one began; a
-        // late sample is not made up.
-        if (Timer() - lastSample >= increment) {
-            lastSample = Timer();
+        if (Timer() >= due()) {
+            ++begun;
             ShowSamplingState(mode);
             if (mode == 0) RequestSample();
             if (streamed) PollCom(connection.comPort);
@@ -181,7 +186,7 @@ int RunRecording(int mode) {
             shownSeconds = seconds;
         }
         if (samples >= count || samples >= kMaxRecordSamples) stopRequest = kRecordCompleted;
-        WaitForNextSample(lastSample + increment);
+        WaitForNextSample(due(), streamed);
     }
     recorderFramesWanted = false;
     if (streamed) SetComPolled(connection.comPort, 0);

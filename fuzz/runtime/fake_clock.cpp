@@ -78,6 +78,10 @@ int ProcessSystemEvents() {
     return 0;
 }
 
+void ProcessPendingEvents() {
+    lt::fuzz::AdvanceClock(0.0);
+}
+
 // The fake clock jumps to the next event anyway: one idle step, as the pump does.
 void WaitForEvent(double /*maxSeconds*/) {
     lt::fuzz::PumpEvents(lt::fuzz::kIdleStep);
