@@ -1,5 +1,6 @@
 // The popup service: Qt dialogs, or in tests a scripted responder that answers in order
-// and records every popup.
+// and records every popup. FileSelectPopup and the others wait for the answer in a dialog
+// loop of their own; the Open... forms return at once and take the answer later.
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -8,9 +9,11 @@
 #include <QMessageBox>
 #include <QSortFilterProxyModel>
 #include <deque>
+#include <memory>
 
 #include "platform/popups.h"
 #include "platform/testing.h"
+#include "platform/ui/open_popups.h"
 
 namespace {
 
@@ -84,34 +87,73 @@ class HiddenNamesFilter : public QSortFilterProxyModel {
 
 // Qt's own dialog on every platform: the same listing, suffix rule and hidden names
 // everywhere, and the one the tests drive.
-int AskFile(const std::string& defaultDir, const std::string& defaultName,
-            const std::string& filter, const std::string& title, int buttonMode,
-            const std::vector<std::string>& hiddenNames, std::string* path) {
-    QFileDialog dialog(DialogParent(), Q(title), Q(defaultDir), DialogFilter(filter));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+QFileDialog* MakeFileDialog(QWidget* parent, const lt::platform::FileRequest& r) {
+    auto* dialog = new QFileDialog(parent, Q(r.title), Q(r.defaultDir), DialogFilter(r.filter));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     // The callers ask themselves before they replace an existing file.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!hiddenNames.empty()) dialog.setProxyModel(new HiddenNamesFilter(hiddenNames, &dialog));
-    dialog.setDefaultSuffix(RestrictedSuffix(filter));
-    dialog.setFileMode(buttonMode == VAL_LOAD_BUTTON ? QFileDialog::ExistingFile
-                                                     : QFileDialog::AnyFile);
-    dialog.setAcceptMode(buttonMode == VAL_SAVE_BUTTON ? QFileDialog::AcceptSave
-                                                       : QFileDialog::AcceptOpen);
-    if (buttonMode == VAL_SELECT_BUTTON) dialog.setLabelText(QFileDialog::Accept, "Select");
-    if (buttonMode == VAL_OK_BUTTON) dialog.setLabelText(QFileDialog::Accept, "OK");
-    dialog.selectFile(Q(defaultName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return VAL_NO_FILE_SELECTED;
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    if (!r.hiddenNames.empty()) dialog->setProxyModel(new HiddenNamesFilter(r.hiddenNames, dialog));
+    dialog->setDefaultSuffix(RestrictedSuffix(r.filter));
+    dialog->setFileMode(r.buttonMode == VAL_LOAD_BUTTON ? QFileDialog::ExistingFile
+                                                        : QFileDialog::AnyFile);
+    dialog->setAcceptMode(r.buttonMode == VAL_SAVE_BUTTON ? QFileDialog::AcceptSave
+                                                          : QFileDialog::AcceptOpen);
+    if (r.buttonMode == VAL_SELECT_BUTTON) dialog->setLabelText(QFileDialog::Accept, "Select");
+    if (r.buttonMode == VAL_OK_BUTTON) dialog->setLabelText(QFileDialog::Accept, "OK");
+    dialog->selectFile(Q(r.defaultName));
+    return dialog;
+}
+
+// What a closed dialog gives the caller.
+int FileChosen(const QFileDialog& dialog, int code, std::string* path) {
+    if (code != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return VAL_NO_FILE_SELECTED;
     const QString chosen = QDir::toNativeSeparators(dialog.selectedFiles().front());
     if (path) *path = chosen.toStdString();
     return QFileInfo(chosen).isFile() ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;
+}
+
+int AskFile(const lt::platform::FileRequest& request, std::string* path) {
+    const std::unique_ptr<QFileDialog> dialog(MakeFileDialog(DialogParent(), request));
+    const int code = dialog->exec();
+    return FileChosen(*dialog, code, path);
+}
+
+// The scripted answer of a file popup, or false when the real dialog is to be shown.
+bool ScriptedFile(const lt::platform::FileRequest& r, int* result, std::string* path) {
+    if (!Scripted().on || Scripted().realFileDialogs) return false;
+    const lt::testing::PopupAnswer answer = NextAnswer();
+    Scripted().log.push_back({"file", r.title, r.defaultName, answer.result, answer.path});
+    *result = answer.result;
+    if (answer.result != VAL_NO_FILE_SELECTED && path) *path = answer.path;
+    return true;
+}
+
+int ScriptedConfirm(const std::string& title, const std::string& message) {
+    const int result = NextAnswer().result;
+    Scripted().log.push_back({"confirm", title, message, result, {}});
+    return result;
+}
+
+void ScriptedMessage(const std::string& title, const std::string& message) {
+    Scripted().log.push_back({"message", title, message, 0, {}});
+}
+
+// Shown window-modal and returning at once; `closed` runs with the result when the user
+// has answered, and the dialog goes afterwards.
+template <typename Dialog, typename Closed>
+void OpenDialog(Dialog* dialog, Closed closed) {
+    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, closed](int code) {
+        closed(*dialog, code);
+        dialog->deleteLater();
+    });
+    dialog->open();
 }
 
 }  // namespace
 
 int MessagePopup(const std::string& title, const std::string& message) {
     if (Scripted().on) {
-        Scripted().log.push_back({"message", title, message, 0, {}});
+        ScriptedMessage(title, message);
         return 0;
     }
     QMessageBox::information(DialogParent(), Q(title), Q(message));
@@ -119,11 +161,7 @@ int MessagePopup(const std::string& title, const std::string& message) {
 }
 
 int ConfirmPopup(const std::string& title, const std::string& message) {
-    if (Scripted().on) {
-        const int result = NextAnswer().result;
-        Scripted().log.push_back({"confirm", title, message, result, {}});
-        return result;
-    }
+    if (Scripted().on) return ScriptedConfirm(title, message);
     return QMessageBox::question(DialogParent(), Q(title), Q(message),
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
                ? 1
@@ -139,14 +177,53 @@ int FileSelectPopup(const std::string& defaultDir, const std::string& defaultNam
 int FileSelectPopup(const std::string& defaultDir, const std::string& defaultName,
                     const std::string& filter, const std::string& title, int buttonMode,
                     const std::vector<std::string>& hiddenNames, std::string* path) {
-    if (Scripted().on && !Scripted().realFileDialogs) {
-        const lt::testing::PopupAnswer answer = NextAnswer();
-        Scripted().log.push_back({"file", title, defaultName, answer.result, answer.path});
-        if (answer.result != VAL_NO_FILE_SELECTED && path) *path = answer.path;
-        return answer.result;
-    }
-    return AskFile(defaultDir, defaultName, filter, title, buttonMode, hiddenNames, path);
+    const lt::platform::FileRequest request{defaultDir, defaultName, filter,
+                                            title,      buttonMode,  hiddenNames};
+    int result = VAL_NO_FILE_SELECTED;
+    if (ScriptedFile(request, &result, path)) return result;
+    return AskFile(request, path);
 }
+
+namespace lt::platform {
+
+void OpenFileSelectPopup(QWidget* parent, const FileRequest& request, FileAnswered answered) {
+    int result = VAL_NO_FILE_SELECTED;
+    std::string path;
+    if (ScriptedFile(request, &result, &path)) {
+        answered(result, path);
+        return;
+    }
+    OpenDialog(MakeFileDialog(parent, request), [answered](const QFileDialog& dialog, int code) {
+        std::string chosen;
+        const int picked = FileChosen(dialog, code, &chosen);
+        answered(picked, chosen);
+    });
+}
+
+void OpenConfirmPopup(QWidget* parent, const std::string& title, const std::string& message,
+                      std::function<void(bool yes)> answered) {
+    if (Scripted().on) {
+        answered(ScriptedConfirm(title, message) != 0);
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Question, Q(title), Q(message),
+                                QMessageBox::Yes | QMessageBox::No, parent);
+    OpenDialog(box, [answered](const QMessageBox& shown, int) {
+        answered(shown.standardButton(shown.clickedButton()) == QMessageBox::Yes);
+    });
+}
+
+void OpenMessagePopup(QWidget* parent, const std::string& title, const std::string& message) {
+    if (Scripted().on) {
+        ScriptedMessage(title, message);
+        return;
+    }
+    auto* box =
+        new QMessageBox(QMessageBox::Information, Q(title), Q(message), QMessageBox::Ok, parent);
+    OpenDialog(box, [](const QMessageBox&, int) {});
+}
+
+}  // namespace lt::platform
 
 namespace lt::testing {
 

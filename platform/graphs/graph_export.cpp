@@ -4,17 +4,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSaveFile>
 #include <QShortcut>
 #include <QTextStream>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 
 #include "platform/default_folders.h"
 #include "platform/graphs/corner_pin.h"
 #include "platform/graphs/graph_control.h"
 #include "platform/graphs/save_icon.h"
 #include "platform/popups.h"
+#include "platform/ui/open_popups.h"
 #include "platform/ui/panel_registry.h"
 
 namespace lt::platform {
@@ -71,39 +74,59 @@ void WriteStrip(const GraphControl* graph, QTextStream& out) {
     }
 }
 
-// Asks where to save; PNG unless the name ends in .csv. Empty when the user cancelled.
-QString AskExportPath(const QString& title, const QString& name, const char* filter) {
-    const QString start = DefaultExportPath(name, QStringLiteral("png"));
-    std::string chosen;
-    if (FileSelectPopup(QFileInfo(start).path().toStdString(),
-                        QFileInfo(start).fileName().toStdString(), filter, title.toStdString(),
-                        VAL_SAVE_BUTTON, &chosen) == VAL_NO_FILE_SELECTED)
-        return {};
-    QString path = QString::fromStdString(chosen);
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
-    if (QFileInfo::exists(path) &&
-        !ConfirmPopup(title.toStdString(), "Overwrite existing file?\n" + path.toStdString()))
-        return {};
-    return path;
+// Asks where to save (PNG unless the name ends in .csv) and, for a file that is there,
+// whether to replace it; then `save` runs with the path, while `owner` is still there.
+// The dialogs return at once: a measuring loop under the click that opened them keeps
+// its pace while they are open.
+void AskExportPath(QWidget* owner, const QString& title, const QString& name, const char* filter,
+                   std::function<void(const QString&)> save) {
+    const QFileInfo start(DefaultExportPath(name, QStringLiteral("png")));
+    const FileRequest request{start.path().toStdString(),
+                              start.fileName().toStdString(),
+                              filter,
+                              title.toStdString(),
+                              VAL_SAVE_BUTTON,
+                              {}};
+    const QPointer<QWidget> alive(owner);
+    OpenFileSelectPopup(owner->window(), request,
+                        [alive, title, save](int result, const std::string& chosen) {
+                            if (!alive || result == VAL_NO_FILE_SELECTED) return;
+                            QString path = QString::fromStdString(chosen);
+                            if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
+                            if (!QFileInfo::exists(path)) {
+                                save(path);
+                                return;
+                            }
+                            OpenConfirmPopup(alive->window(), title.toStdString(),
+                                             "Overwrite existing file?\n" + path.toStdString(),
+                                             [alive, path, save](bool yes) {
+                                                 if (yes && alive) save(path);
+                                             });
+                        });
 }
 
-void Report(const QString& title, bool saved, const QString& path) {
-    if (!saved) MessagePopup(title.toStdString(), "Could not write " + path.toStdString());
+void Report(QWidget* owner, const QString& title, bool saved, const QString& path) {
+    if (!saved)
+        OpenMessagePopup(owner->window(), title.toStdString(),
+                         "Could not write " + path.toStdString());
 }
 
 void ExportGraph(GraphControl* graph) {
     const QString title = QStringLiteral("Save graph");
-    const QString path = AskExportPath(title, graph->objectName(), "*.png;*.csv");
-    if (path.isEmpty()) return;
-    const bool csv =
-        QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
-    Report(title, csv ? SaveGraphCsv(graph, path) : SaveGraphPng(graph, path), path);
+    AskExportPath(
+        graph, title, graph->objectName(), "*.png;*.csv", [graph, title](const QString& path) {
+            const bool csv =
+                QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
+            Report(graph, title, csv ? SaveGraphCsv(graph, path) : SaveGraphPng(graph, path), path);
+        });
 }
 
 void ExportWindow(QWidget* window) {
     const QString title = QStringLiteral("Save window");
-    const QString path = AskExportPath(title, QStringLiteral("Window"), "*.png");
-    if (!path.isEmpty()) Report(title, SaveWindowPng(window, path), path);
+    AskExportPath(window, title, QStringLiteral("Window"), "*.png",
+                  [window, title](const QString& path) {
+                      Report(window, title, SaveWindowPng(window, path), path);
+                  });
 }
 
 // A button over the graph's top right corner; not part of the graph as a control.

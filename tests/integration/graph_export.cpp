@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <utility>
 
 #include "app/startup.h"
 #include "panels/T-VEK-LT-RevazA314.h"
@@ -96,29 +98,63 @@ TEST_F(GraphExport, DefaultNamesCarryTheGraphAndTheTime) {
         << name.toStdString();
 }
 
-// Ctrl+S on the focused graph opens Qt's own save dialog; a name typed there is saved.
+// The dialog open now, and its file name field.
+QLineEdit* OpenDialogsNameField() {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    return dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+}
+
+// Ctrl+S on the focused graph opens Qt's own save dialog and returns at once, so that a
+// measuring loop under the key goes on; a name typed there is saved when it closes.
 TEST_F(GraphExport, CtrlSOnAGraphSavesThroughTheDialog) {
     ScriptPopups(false);
     auto* graph = GraphCtrl(panelMain, MAIN_LineGraph);
     QApplication::setActiveWindow(PanelWidget(panelMain));
     graph->setFocus();
-    const QString target = Path("typed.csv");
-    bool answered = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(name, nullptr);
-        name->setText(target);
-        QTest::keyClick(name, Qt::Key_Return);
-        answered = true;
+    // A dialog that waits for its answer before the key returns is closed, not waited for.
+    QTimer::singleShot(3000, graph, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     });
     QTest::keySequence(graph, QKeySequence::Save);
+    QLineEdit* name = OpenDialogsNameField();
+    ASSERT_NE(name, nullptr) << "the dialog is still open when the key has returned";
+    const QString target = Path("typed.csv");
+    name->setText(target);
+    QTest::keyClick(name, Qt::Key_Return);
     ScriptPopups(true);
-    EXPECT_TRUE(answered);
     const QStringList lines = Lines(target);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines[0], "plot,CCD line [pixel],y");
+}
+
+// A file that is there is replaced only when the question that follows is answered Yes;
+// that question, too, returns at once.
+TEST_F(GraphExport, AnExistingFileIsReplacedOnlyOnYes) {
+    ScriptPopups(false);
+    auto* graph = GraphCtrl(panelMain, MAIN_LineGraph);
+    QApplication::setActiveWindow(PanelWidget(panelMain));
+    graph->setFocus();
+    const QString target = Path("there.csv");
+    for (const auto& [key, replaced] :
+         {std::pair{Qt::Key_Escape, false}, std::pair{Qt::Key_Return, true}}) {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("old\r\n");
+        old.close();
+        QTest::keySequence(graph, QKeySequence::Save);
+        QLineEdit* name = OpenDialogsNameField();
+        ASSERT_NE(name, nullptr);
+        name->setText(target);
+        QTest::keyClick(name, Qt::Key_Return);
+        auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(question, nullptr);
+        EXPECT_TRUE(question->text().startsWith("Overwrite existing file?"));
+        EXPECT_EQ(Lines(target), QStringList{"old"}) << "nothing written before the answer";
+        QTest::keyClick(question, key);
+        EXPECT_EQ(Lines(target).value(0) != "old", replaced)
+            << Lines(target).value(0).toStdString();
+    }
+    ScriptPopups(true);
 }
 
 }  // namespace

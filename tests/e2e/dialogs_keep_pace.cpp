@@ -1,0 +1,163 @@
+// A save dialog opened during RUN or a recording, as a user opens it (Ctrl+S on a graph,
+// Ctrl+Shift+S on the window), against the emulator on a pseudo-terminal in real time:
+// the exchange goes on at its pace while the dialog is open, and the name typed in it is
+// saved when it closes.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "app/startup.h"
+#include "bench/bench_support.h"
+#include "display/gui.h"
+#include "panels/T-VEK-LT-RevazA314.h"
+#include "platform/graphs/graph_control.h"
+#include "platform/runtime.h"
+#include "platform/testing.h"
+#include "platform/ui/qt_access.h"
+#include "recorder/recorder.h"
+
+namespace {
+
+constexpr int kDialogOpenMs = 2000;
+
+QFileDialog* OpenFileDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+// Types `path` into the open dialog and presses Enter; false when none is open.
+bool TypeAndAccept(const QString& path) {
+    QFileDialog* dialog = OpenFileDialog();
+    auto* edit = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+    if (!edit) return false;
+    edit->clear();
+    QTest::keyClicks(edit, path);
+    QTest::keyClick(edit, Qt::Key_Return);
+    return true;
+}
+
+int SamplesTaken() {
+    double rows = 0;
+    GetCtrlVal(panelRecorder, RECORDER_SamplesTakenIndicator, &rows);
+    return static_cast<int>(rows);
+}
+
+class DialogsKeepPace : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        lt::testing::UseRealClock();
+        ASSERT_FALSE(emulator_.device().empty());
+        ASSERT_TRUE(bench::StartProgram(emulator_.device(), 115200));
+        ASSERT_EQ(sensorClass, 1) << statusText;
+        lt::testing::ScriptPopups(false);  // every dialog as the user meets it
+        QWidget* window = PanelWidget(panelMain);
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(dir_.isValid());
+    }
+    void TearDown() override {
+        lt::testing::ScriptPopups(true);
+        CloseCom(connection.comPort);
+    }
+
+    QString Path(const char* name) const { return dir_.filePath(name); }
+
+    // At `atMs` `open` opens a dialog; kDialogOpenMs later `path` is typed into it. `mark`
+    // runs once the dialog is seen open and again before it is answered.
+    void DialogDuring(int atMs, std::function<void()> open, const QString& path,
+                      std::function<void()> mark) {
+        QTimer::singleShot(atMs, [=, this] {
+            QTimer::singleShot(0, [=, this] {
+                opened_ = OpenFileDialog() != nullptr;
+                mark();
+                QTimer::singleShot(kDialogOpenMs, [=, this] {
+                    mark();
+                    answered_ = TypeAndAccept(path);
+                });
+            });
+            open();
+        });
+    }
+
+    bench::EmulatorProcess emulator_{{"--pty", "--baud", "115200"}};
+    QTemporaryDir dir_;
+    bool opened_ = false;
+    bool answered_ = false;
+};
+
+TEST_F(DialogsKeepPace, RunGoesOnWhileAGraphsSaveDialogIsOpen) {
+    GraphControl* graph = GraphCtrl(panelMain, MAIN_RollGraph);
+    const QString target = Path("roll.png");
+    std::vector<uint64_t> cycles;
+    DialogDuring(
+        500,
+        [graph] {
+            graph->setFocus();
+            QTest::keySequence(graph, QKeySequence::Save);
+        },
+        target, [&cycles] { cycles.push_back(runCycleCount); });
+    QTimer::singleShot(500 + kDialogOpenMs + 500, [] {
+        CC_BTNStop(panelMain, MAIN_BTNStop, EVENT_LEFT_CLICK);
+        CC_BTNStop(panelMain, MAIN_BTNStop, EVENT_COMMIT);
+    });
+
+    QTest::mouseClick(CtrlWidget(panelMain, MAIN_BTNRun), Qt::LeftButton);
+
+    EXPECT_TRUE(opened_);
+    EXPECT_TRUE(answered_);
+    EXPECT_NE(statusText, "Timeout RS232-Line!");
+    ASSERT_EQ(cycles.size(), 2u);
+    // The line allows 160 cycles a second: the two seconds of the dialog carry a good
+    // share of them, not the one that was under way.
+    EXPECT_GT(cycles[1] - cycles[0], 100u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QImage(target).isNull(); }, 2000));
+}
+
+// 100 rows at 0.05 s with the window's save dialog open for 2 s of them: the recording
+// takes its 5 s, the rows come on while the dialog is open, and none comes early.
+TEST_F(DialogsKeepPace, ARecordingKeepsItsIncrementsWhileTheWindowsSaveDialogIsOpen) {
+    recordFilePath = Path("RECORD.DAT").toStdString();
+    QTest::mouseClick(CtrlWidget(panelMain, MAIN_TOGGBTN_Recorder), Qt::LeftButton);
+    SetCtrlVal(panelRecorder, RECORDER_DROPrs232mode, 0);
+    SetCtrlVal(panelRecorder, RECORDER_TimeIncrementSetting, 0.05);
+    SetCtrlVal(panelRecorder, RECORDER_SampleCountSetting, 100);
+    const QString target = Path("window.png");
+    std::vector<int> rows;
+    DialogDuring(
+        1000, [] { QTest::keySequence(PanelWidget(panelMain), QKeySequence("Ctrl+Shift+S")); },
+        target, [&rows] { rows.push_back(SamplesTaken()); });
+
+    QElapsedTimer took;
+    took.start();
+    QTest::mouseClick(CtrlWidget(panelRecorder, RECORDER_CBTNStartRecord), Qt::LeftButton);
+    const double seconds = took.elapsed() / 1000.0;
+
+    EXPECT_TRUE(opened_);
+    EXPECT_TRUE(answered_);
+    EXPECT_EQ(stopRequest, kRecordCompleted) << statusText;
+    EXPECT_EQ(SamplesTaken(), 100);
+    EXPECT_GE(seconds, 100 * 0.05 - 0.01);
+    EXPECT_LT(seconds, 100 * 0.05 + 0.3);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_GE(rows[1] - rows[0], 35) << "2 s of 0.05 s increments are 40 rows";
+    std::ifstream file(recordFilePath, std::ios::binary);
+    int lines = 0;
+    for (std::string line; std::getline(file, line);) ++lines;
+    EXPECT_EQ(lines, 7 + 100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QImage(target).isNull(); }, 2000));
+}
+
+}  // namespace
