@@ -8,6 +8,7 @@
 #include "link/identification.h"
 #include "link/link_controls.h"
 #include "params/parameter_frames.h"
+#include "params/sensor_baud.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -90,6 +91,7 @@ int ConnectAndIdentify(int32_t port) {
     // Nothing that needs the sensor, and no second attempt, while this one runs.
     SetLinkControlsDimmed(1);
     SetHandshakeRunning(true);
+    ForgetSensorBaudWord();  // another sensor may answer now
     Identify(port);
     SetHandshakeRunning(false);
     if (linkClosing) return 0;

@@ -14,6 +14,7 @@
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "panels/help_texts.h"
 #include "params/dependent_controls.h"
+#include "params/sensor_baud.h"
 #include "platform/panel_keys.h"
 #include "platform/runtime.h"
 
@@ -155,6 +156,7 @@ void ChangeBaudRate() {
         ShowStatus(true);
         return;
     }
+    TakeChangedBaudIndex(static_cast<uint16_t>(connection.baudIndex));
     FlushInQ(connection.comPort);
     FlushOutQ(connection.comPort);
     CloseCom(connection.comPort);

@@ -49,7 +49,6 @@ const WordControl kCommonControls[] = {
     {0, kTriggerMode, &panelPara2, PARA2_DROPtrigmode},
     {0, kAnalogOutMode, &panelPara1, PARA1_DROPanaMode},
     {1, para1::kRs232Mode, &panelRecorder, RECORDER_DROPrs232mode},
-    {1, para1::kRs232Baudrate, &panelConnect, CONNECT_DROPBaudRate},
 };
 
 const WordControl kStandardControls[] = {

@@ -5,6 +5,7 @@
 #include "params/panel_mapping.h"
 #include "params/parameter_set.h"
 #include "params/ram_mode.h"
+#include "params/sensor_baud.h"
 #include "platform/runtime.h"
 
 bool RequestParameterFrame(uint16_t target, uint16_t block) {
@@ -28,6 +29,7 @@ bool RequestParameterFrame(uint16_t target, uint16_t block) {
     }
     ShowStatus(timedOut);
     if (block == 1) ShowBlocksOf(LayoutByModel());
+    if (block == 1 && target != kTargetFile && !timedOut) NoteSensorBaudWordOfBlocks();
     return !timedOut;
 }
 
@@ -45,5 +47,6 @@ bool TransmitParameterFrame(uint16_t target, uint16_t block) {
     statusText = ok ? "Transmission successful - Line Ok!" : "Timeout-RS-232...";
     ShowStatus(!ok);
     if (ok && target != kTargetEeprom && block == 1) NoteRamRs232Mode();
+    if (ok && block == 1) NoteSensorBaudWordOfBlocks();
     return ok;
 }

@@ -9,6 +9,7 @@
 #include "params/parameter_file.h"
 #include "params/parameter_frames.h"
 #include "params/parameter_set.h"
+#include "params/sensor_baud.h"
 #include "platform/default_folders.h"
 #include "platform/runtime.h"
 
@@ -116,12 +117,15 @@ bool SendParameterBlocks(uint16_t target) {
     // The panel shows the blocks of the layout packing uses (by model code); reading it
     // into the other layout would send the shown values nowhere.
     ReadControlsOf(LayoutByModel());
+    // A parameter file's baud word is the rate of the sensor it was saved from.
+    const BaudWordChoice baud = ChooseBaudWordToSend();
     SetStatus("Transmit...");
     const bool first = TransmitParameterFrame(target, 0);
     Delay(kBlockPause);
     const bool second = TransmitParameterFrame(target, 1);  // also after a time-out of PARA0
     // A RUN loop this exchange interrupted sends its next request at once.
     LetRunGoOn();
+    if (first && second && baud != BaudWordChoice::Same) SetStatus(BaudWordChoiceText(baud));
     return first && second;
 }
 

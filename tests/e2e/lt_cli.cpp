@@ -147,6 +147,43 @@ TEST_F(LtCli, AVerifyThatReadsBackOtherValuesExitsThree) {
     EXPECT_EQ(send.out, "[PARA0] Eval-Begin: sent 1, read back 2\n");
 }
 
+// One file for every sensor: each keeps the rate it starts at unless the file's is asked
+// for, and the command says which went out.
+TEST_F(LtCli, SendKeepsTheSensorsBaudRateUnlessTheFilesIsAsked) {
+    PtyEmulator emulator({});
+    const QString device = emulator.device();
+    const QString file = Path("fast.ini");
+    ASSERT_EQ(RunCli({"get", "-o", file, "--device", device}).exitCode, 0);
+    QByteArray text = FileBytes(file);
+    ASSERT_TRUE(text.contains("RS-232-Baudrate = 1\r\n"));
+    text.replace("RS-232-Baudrate = 1\r\n", "RS-232-Baudrate = 4\r\n");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(text);
+    out.close();
+
+    const struct {
+        QStringList option;
+        const char* said;
+        const char* sensorHolds;
+    } cases[] = {
+        {{}, "lt-cli: Transmission successful - sensor's 19200 baud kept", "RS-232-Baudrate = 1"},
+        {{"--file-baudrate"},
+         "lt-cli: Transmission successful - file's 115200 baud sent",
+         "RS-232-Baudrate = 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        const CliResult send =
+            RunCli(QStringList{"send", file, "--verify", "--device", device} + c.option);
+        EXPECT_EQ(send.exitCode, 0) << send.err << send.out;
+        EXPECT_NE(send.err.find(c.said), std::string::npos) << send.err;
+        const CliResult get = RunCli({"get", "-o", "-", "--device", device});
+        EXPECT_NE(get.out.find(c.sensorHolds), std::string::npos) << get.out;
+    }
+    EXPECT_EQ(FileBytes(file), text) << "the file is only read";
+}
+
 TEST_F(LtCli, MeasurePrintsTheCountAsked) {
     PtyEmulator emulator({"--baud", "115200"});
     const CliResult r =

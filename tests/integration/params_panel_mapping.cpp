@@ -100,7 +100,10 @@ TEST_F(PanelMapping, BlocksSurviveTheRoundTripThroughThePanel) {
             {300, 1, 3, static_cast<uint16_t>(cl ? 6000 : 5), 5, 6, 7, 8, 9, 10, 11}, 5000, -1234};
         Para0Of(layout) = p0;
         Para1Of(layout) = p1;
+        SetCtrlVal(panelConnect, CONNECT_DROPBaudRate, 4);
         ShowBlocksOf(layout);
+        // The sensor's baud word is no connection rate: the Connect popup keeps its own.
+        EXPECT_EQ(CtrlInt(panelConnect, CONNECT_DROPBaudRate), 4);
         Para0Of(layout) = {};
         Para1Of(layout) = {};
         ReadControlsOf(layout);
@@ -109,7 +112,7 @@ TEST_F(PanelMapping, BlocksSurviveTheRoundTripThroughThePanel) {
             EXPECT_EQ(Para0Of(layout)[w], shown ? p0[w] : 0) << "PARA0 word " << w;
         }
         for (int w = 0; w < kPara1WordCount; ++w) {
-            const bool shown = w == 1 || w == 2 || (!cl && (w == 0 || w == 3));
+            const bool shown = w == 1 || (!cl && (w == 0 || w == 3));
             EXPECT_EQ(Para1Of(layout).word[w], shown ? p1.word[w] : 0) << "PARA1 word " << w;
         }
         EXPECT_EQ(Para1Of(layout).umSlope, 5000u);

@@ -17,6 +17,7 @@
 #include "ini/inifile.h"
 #include "link/com232.h"
 #include "params/dependent_controls.h"
+#include "params/parameter_set.h"
 #include "sensor/sensor_config.h"
 #include "tests/integration/identify_support.h"
 #include "tests/integration/popup_support.h"
@@ -262,6 +263,7 @@ TEST_P(ChangeBaudRate, SwitchesSensorAndPortOrKeepsTheOldRate) {
     EXPECT_EQ(PopupStatus(), c.status);
     EXPECT_EQ(connection.baudIndex, c.baudAfter);
     EXPECT_EQ(CtrlInt(panelConnect, CONNECT_DROPBaudRate), c.baudAfter);
+    EXPECT_EQ(parameterSet.std1.word[para1::kRs232Baudrate], c.baudAfter) << "the sensor's PARA1";
     EXPECT_EQ(SimulatedSensorLine().pcBaud(), c.pcBaud);
     ASSERT_TRUE(PortOpen(connection.comPort));
 

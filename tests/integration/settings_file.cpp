@@ -131,8 +131,8 @@ TEST_F(SettingsFile, RoundTrip) {
     SetStoredConnection({1, 4001});
     sensorClass = 2;
     const ParameterBlock p0 = {600, 0, 0, 2, 20, 3000, 1500, 70, 80, 16, 3, 2, 1, 2, 45};
-    // The sensor's own baud index (PARA1) is shown in the same ring as the port's.
-    const Para1Block p1 = {{300, 1, 4, 5, 5, 6, 7, 8, 9, 10, 11}, 5000, -1234};
+    // The sensor's own baud index (PARA1) is not the port's rate: each keeps its value.
+    const Para1Block p1 = {{300, 1, 2, 5, 5, 6, 7, 8, 9, 10, 11}, 5000, -1234};
     parameterSet.std0 = p0;
     parameterSet.std1 = p1;
     SaveAppSettings(Path());

@@ -34,7 +34,7 @@ _lt_cli() {
     case $command in
         identify) options="--json" ;;
         get) options="--from -o --output" ;;
-        send) options="--to --verify" ;;
+        send) options="--to --verify --file-baudrate" ;;
         diff) options="--from" ;;
         measure) options="-n --count --csv --json" ;;
         record) options="-o --output --mode --samples --interval" ;;

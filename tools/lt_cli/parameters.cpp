@@ -12,6 +12,7 @@
 #include "params/parameter_sections.h"
 #include "params/parameter_set.h"
 #include "params/send_get.h"
+#include "params/sensor_baud.h"
 #include "platform/runtime.h"
 #include "tools/lt_cli/cli.h"
 #include "tools/lt_cli/commands.h"
@@ -142,13 +143,22 @@ int RunSend(const QStringList& arguments) {
     line.parser().addOptions({
         {"to", "Where to write: ram or eeprom (ram).", "ram|eeprom", "ram"},
         {"verify", "Reads the blocks back; exit 3 and the fields when they differ."},
+        {"file-baudrate",
+         "Sends the file's RS-232-Baudrate too (the rate the sensor starts at); without it "
+         "the sensor keeps its own."},
     });
     Parsed p{.line = &line, .where = {}};
     if (const auto end = Prepare(arguments, &p, "to")) return *end;
     if (line.positional().size() != 1) return line.usageError("one parameter file is needed");
     if (const int r = LoadFromFile(line.positional().first().toStdString()); r != kDone) return r;
     SelectTransferTarget(p.target);
+    AnswerConfirmations(line.parser().isSet("file-baudrate"));
     if (!SendParameterBlocks(p.target)) return Fail(kSensorFailed, Status());
+    if (LastBaudWordChoice() != BaudWordChoice::Same)
+        std::fprintf(stderr, "lt-cli: %s%s\n", Status().c_str(),
+                     LastBaudWordChoice() == BaudWordChoice::SensorsKept
+                         ? " (--file-baudrate sends the file's)"
+                         : "");
     // What went out: the panels as SEND read them.
     const Fields sent = FieldsNow();
     int result = kDone;
