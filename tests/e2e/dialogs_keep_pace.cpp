@@ -9,22 +9,16 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "app/startup.h"
-#include "bench/bench_support.h"
 #include "display/gui.h"
-#include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/graphs/graph_control.h"
-#include "platform/runtime.h"
-#include "platform/testing.h"
-#include "platform/ui/qt_access.h"
-#include "recorder/recorder.h"
+#include "tests/support/program_at_line_speed.h"
 
 namespace {
 
@@ -48,32 +42,16 @@ bool TypeAndAccept(const QString& path) {
     return true;
 }
 
-int SamplesTaken() {
-    double rows = 0;
-    GetCtrlVal(panelRecorder, RECORDER_SamplesTakenIndicator, &rows);
-    return static_cast<int>(rows);
-}
-
-class DialogsKeepPace : public ::testing::Test {
+class DialogsKeepPace : public lt::testing::ProgramAtLineSpeed {
   protected:
     void SetUp() override {
-        lt::testing::UseRealClock();
-        ASSERT_FALSE(emulator_.device().empty());
-        ASSERT_TRUE(bench::StartProgram(emulator_.device(), 115200));
-        ASSERT_EQ(sensorClass, 1) << statusText;
+        ProgramAtLineSpeed::SetUp();
         lt::testing::ScriptPopups(false);  // every dialog as the user meets it
-        QWidget* window = PanelWidget(panelMain);
-        window->activateWindow();
-        QApplication::setActiveWindow(window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-        ASSERT_TRUE(dir_.isValid());
     }
     void TearDown() override {
         lt::testing::ScriptPopups(true);
-        CloseCom(connection.comPort);
+        ProgramAtLineSpeed::TearDown();
     }
-
-    QString Path(const char* name) const { return dir_.filePath(name); }
 
     // At `atMs` `open` opens a dialog; kDialogOpenMs later `path` is typed into it. `mark`
     // runs once the dialog is seen open and again before it is answered.
@@ -92,8 +70,6 @@ class DialogsKeepPace : public ::testing::Test {
         });
     }
 
-    bench::EmulatorProcess emulator_{{"--pty", "--baud", "115200"}};
-    QTemporaryDir dir_;
     bool opened_ = false;
     bool answered_ = false;
 };
@@ -129,11 +105,6 @@ TEST_F(DialogsKeepPace, RunGoesOnWhileAGraphsSaveDialogIsOpen) {
 // 100 rows at 0.05 s with the window's save dialog open for 2 s of them: the recording
 // takes its 5 s, the rows come on while the dialog is open, and none comes early.
 TEST_F(DialogsKeepPace, ARecordingKeepsItsIncrementsWhileTheWindowsSaveDialogIsOpen) {
-    recordFilePath = Path("RECORD.DAT").toStdString();
-    QTest::mouseClick(CtrlWidget(panelMain, MAIN_TOGGBTN_Recorder), Qt::LeftButton);
-    SetCtrlVal(panelRecorder, RECORDER_DROPrs232mode, 0);
-    SetCtrlVal(panelRecorder, RECORDER_TimeIncrementSetting, 0.05);
-    SetCtrlVal(panelRecorder, RECORDER_SampleCountSetting, 100);
     const QString target = Path("window.png");
     std::vector<int> rows;
     DialogDuring(
@@ -142,7 +113,7 @@ TEST_F(DialogsKeepPace, ARecordingKeepsItsIncrementsWhileTheWindowsSaveDialogIsO
 
     QElapsedTimer took;
     took.start();
-    QTest::mouseClick(CtrlWidget(panelRecorder, RECORDER_CBTNStartRecord), Qt::LeftButton);
+    Record(0.05, 100);
     const double seconds = took.elapsed() / 1000.0;
 
     EXPECT_TRUE(opened_);

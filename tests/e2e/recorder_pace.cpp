@@ -5,58 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 
-#include "app/startup.h"
-#include "bench/bench_support.h"
-#include "panels/T-VEK-LT-RevazA314.h"
-#include "platform/runtime.h"
-#include "platform/testing.h"
-#include "platform/ui/qt_access.h"
-#include "recorder/recorder.h"
+#include "tests/support/program_at_line_speed.h"
 
+namespace lt::testing {
 namespace {
 
-class RecorderPace : public ::testing::Test {
+class RecorderPace : public ProgramAtLineSpeed {
   protected:
-    void SetUp() override {
-        lt::testing::UseRealClock();
-        ASSERT_FALSE(emulator_.device().empty());
-        ASSERT_TRUE(bench::StartProgram(emulator_.device(), 115200));
-        ASSERT_EQ(sensorClass, 1) << statusText;
-        ASSERT_TRUE(dir_.isValid());
-        recordFilePath = dir_.filePath("RECORD.DAT").toStdString();
-        QTest::mouseClick(CtrlWidget(panelMain, MAIN_TOGGBTN_Recorder), Qt::LeftButton);
-        SetCtrlVal(panelRecorder, RECORDER_DROPrs232mode, 0);
-    }
-    void TearDown() override { CloseCom(connection.comPort); }
-
     // Seconds from the press of the start button to the end of the recording.
-    static double Record(double increment, int count) {
-        SetCtrlVal(panelRecorder, RECORDER_TimeIncrementSetting, increment);
-        SetCtrlVal(panelRecorder, RECORDER_SampleCountSetting, count);
+    static double TimedRecord(double increment, int count) {
         QElapsedTimer took;
         took.start();
-        QTest::mouseClick(CtrlWidget(panelRecorder, RECORDER_CBTNStartRecord), Qt::LeftButton);
+        Record(increment, count);
         return took.elapsed() / 1000.0;
     }
-
-    static int SamplesTaken() {
-        double rows = 0;
-        GetCtrlVal(panelRecorder, RECORDER_SamplesTakenIndicator, &rows);
-        return static_cast<int>(rows);
-    }
-
-    bench::EmulatorProcess emulator_{{"--pty", "--baud", "115200"}};
-    QTemporaryDir dir_;
 };
 
 // Every period used to be a millisecond long too (the wait rounded up, a late sample not
 // made up): 400 of them came to 4.2 to 4.5 s.
 TEST_F(RecorderPace, SamplesAreDueEveryIncrementFromTheStart) {
-    const double seconds = Record(0.01, 400);
+    const double seconds = TimedRecord(0.01, 400);
     EXPECT_EQ(stopRequest, kRecordCompleted) << statusText;
     EXPECT_EQ(SamplesTaken(), 400);
     EXPECT_GE(seconds, 4.0);
@@ -67,9 +37,10 @@ TEST_F(RecorderPace, SamplesAreDueEveryIncrementFromTheStart) {
 TEST_F(RecorderPace, AtIncrementZeroTheRowsComeAtTheLinesPace) {
     QTimer::singleShot(
         1500, [] { CC_PICBTNStopRecord(panelRecorder, RECORDER_PICBTNStopRecord, EVENT_COMMIT); });
-    const double seconds = Record(0.0, 32000);
+    const double seconds = TimedRecord(0.0, 32000);
     EXPECT_EQ(stopRequest, kRecordStopped) << statusText;
     EXPECT_GT(SamplesTaken() / seconds, 130.0);
 }
 
 }  // namespace
+}  // namespace lt::testing
