@@ -1,7 +1,7 @@
 #include "app/layer_hooks.h"
 
 #include "app/settings.h"
-#include "connect/handshake.h"
+#include "connect/connection_state.h"
 #include "connect/popup.h"
 #include "display/display_tables.h"
 #include "link/identification.h"
@@ -12,7 +12,8 @@
 
 void InstallLayerHooks() {
     linkHooks.packEchoPayload = [] { PackParameterBlock(0); };
-    linkHooks.portBack = ConnectAndIdentify;
+    linkHooks.portBack = ReconnectLostPort;
+    linkHooks.linkStateChanged = ShowConnectionState;
     linkHooks.videoAxisStep = FillVideoAxisTable;
     sensorFirmwareVersion = []() -> unsigned { return sensorInfo.firmwareVersion; };
     saveAcceptedSettings = [] { SaveAppSettings(settingsPath); };

@@ -1,5 +1,6 @@
 #include "connect/connection_state.h"
 
+#include "connect/handshake.h"
 #include "connect/popup.h"
 #include "link/com232.h"
 #include "link/link_controls.h"
@@ -9,8 +10,6 @@
 bool linkClosing = false;
 
 namespace {
-
-std::string failureReason = "no connection attempt yet";
 
 std::string RateText() {
     return std::to_string(BaudRateOfIndex(connection.baudIndex)) + " baud";
@@ -43,16 +42,44 @@ void ShowConnecting() {
 
 void NoteConnectionFailure(const std::string& reason) {
     // The state line has room for the reason, not for the operating system's details.
-    failureReason = reason.substr(0, reason.find(" - "));
+    NoteLinkFailure(reason.substr(0, reason.find(" - ")));
+}
+
+std::string NoAnswerReason() {
+    return "no answer at " + RateText();
+}
+
+std::string ConnectionStateText() {
+    const LinkStatus status = CurrentLinkStatus();
+    const std::string device = ConnectionDeviceShown();
+    switch (status.state) {
+        case LinkState::kConnecting:
+            return "Connecting to " + device + " ...";
+        case LinkState::kLost:
+            return "Lost - " + device + ": " + status.reason + " - " + status.advice;
+        case LinkState::kNotConnected:
+            return "Not connected - " + device + ": " + status.reason;
+        case LinkState::kConnected:
+            break;
+    }
+    if (device == kSimulatedDevice) return "Simulated sensor";
+    return "Connected - " + device + " at " + RateText();
 }
 
 void ShowConnectionState() {
     ShowPortBox();
-    const std::string device = ConnectionDeviceShown();
+    ShowStateLine(ConnectionStateText());
+}
+
+int ReconnectLostPort(int32_t port) {
+    const std::string sensorPort = "Sensor port " + ResolveComDevice(port);
+    ConnectAndIdentify(port);
+    if (linkClosing) return 0;
     if (LinkControlsDimmed())
-        ShowStateLine("Not connected - " + device + ": " + failureReason);
-    else if (device == kSimulatedDevice)
-        ShowStateLine("Simulated sensor");
+        SetStatus(sensorPort + " did not reconnect: " + CurrentLinkStatus().reason +
+                      " - SEARCH in the Connect popup tries every rate",
+                  true);
     else
-        ShowStateLine("Connected - " + device + " at " + RateText());
+        SetStatus(sensorPort + " reconnected: " + statusText, true);
+    return 0;
 }

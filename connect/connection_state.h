@@ -1,7 +1,9 @@
 // What the main panel tells about the connection: the state line under CONNECT and the
-// port box, and the status texts of a connection attempt.
+// port box, and the status texts of a connection attempt. All follow the one state of
+// link/link_controls.h.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 // Set when the main panel closes: a handshake in progress ends at its next step.
@@ -13,6 +15,14 @@ std::string ConnectionDeviceShown();
 void ShowConnecting();
 // Records why the last attempt failed; the state line shows it until the next attempt.
 void NoteConnectionFailure(const std::string& reason);
-// The state line: "Simulated sensor", the device and rate in use, or "Not connected" with
-// the device tried and the reason; the port box shows a chosen device.
+// Why a sensor that gave no echo failed: "no answer at <rate> baud".
+std::string NoAnswerReason();
+// What the state line says: "Connecting to <device> ...", "Simulated sensor", "Connected -
+// <device> at <rate>", "Lost - <device>: <reason> - <what to do>" or "Not connected -
+// <device>: <reason>".
+std::string ConnectionStateText();
+// The state line, and the port box showing a chosen device.
 void ShowConnectionState();
+// A lost port that came back: the handshake, and on the status lines whether the sensor
+// reconnected (or, pointing to SEARCH, that it did not).
+int ReconnectLostPort(int32_t port);

@@ -53,16 +53,22 @@ bool AcceptFirmwareVersion() {
     return false;
 }
 
+// Whether the handshake got no echo: the reason is then the rate, not a status text.
+bool noEcho = false;
+
 void Identify(int32_t port) {
     SendDummyFrame(port);
     Delay(kStepPause);
     const bool echoed = EchoCheck(port) == 1;
     // Closing the main panel ends the handshake at the step it is in.
     if (linkClosing) return;
+    noEcho = !echoed;
     if (!echoed) {
+        // Noted first: the popup keeps the state as the one Discard puts back.
+        SetLinkControlsDimmed(1);
+        NoteConnectionFailure(NoAnswerReason());
         // The user picks another port or rate there.
         OpenConnectPopupAfterFailure();
-        SetLinkControlsDimmed(1);
         return;
     }
     Delay(kStepPause);
@@ -89,14 +95,16 @@ void Identify(int32_t port) {
 
 int ConnectAndIdentify(int32_t port) {
     // Nothing that needs the sensor, and no second attempt, while this one runs.
-    SetLinkControlsDimmed(1);
     SetHandshakeRunning(true);
+    SetLinkControlsDimmed(1);
+    noEcho = false;
     ForgetSensorBaudWord();  // another sensor may answer now
     Identify(port);
+    // The reason first: the state the handshake leaves is shown at once.
+    if (!linkClosing && LinkControlsDimmed() && !noEcho) NoteConnectionFailure(statusText);
     SetHandshakeRunning(false);
     if (linkClosing) return 0;
     ShowStatus(true);
-    if (LinkControlsDimmed()) NoteConnectionFailure(statusText);
     ShowConnectionState();
     return 0;
 }

@@ -24,9 +24,8 @@ namespace {
 // that was open before, so that the port connection.comPort names again is the one that is open.
 bool triedThisSession = false;
 bool triedPortOpen = false;
-// Whether the sensor commands were dimmed when the popup opened: Discard puts that back
-// with the connection.
-bool savedLinkDimmed = true;
+// The connection's state when the popup opened: Discard puts it back with the connection.
+LinkStatus savedLinkStatus{LinkState::kNotConnected, "", ""};
 bool searching = false;
 bool searchCancelled = false;
 
@@ -84,7 +83,9 @@ void ReopenSavedConnection() {
     connection = savedConnection;
     ApplyConnectionDevice();
     if (OpenConnection() >= 0) {
-        SetLinkControlsDimmed(savedLinkDimmed ? 1 : 0);
+        RestoreLinkStatus(savedLinkStatus);
+        // What the connection is, rather than how its port opened.
+        SetStatus(ConnectionStateText(), true);
     } else {
         NoteConnectionFailure(statusText);
         SetLinkControlsDimmed(1);
@@ -129,8 +130,10 @@ void TryToConnect() {
     // A handshake without answer shows this popup again and takes its values as the
     // ones Discard restores; here the popup is open already and keeps what it saved.
     const ConnectionSettings saved = savedConnection;
+    const LinkStatus savedStatus = savedLinkStatus;
     ConnectAndIdentify(connection.comPort);
     savedConnection = saved;
+    savedLinkStatus = savedStatus;
     triedThisSession = true;
     SetAcceptDimmed(0);
     RefreshDependentControls();
@@ -282,7 +285,7 @@ void UseSerialConnection() {
 
 void SaveConnectPopupValues() {
     savedConnection = ReadPopup();
-    savedLinkDimmed = LinkControlsDimmed();
+    savedLinkStatus = CurrentLinkStatus();
     triedThisSession = false;
 }
 

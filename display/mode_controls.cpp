@@ -1,6 +1,7 @@
 #include "display/mode_controls.h"
 
 #include "link/com232.h"
+#include "link/link_controls.h"
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/runtime.h"
 
@@ -12,8 +13,8 @@ void ShowModeGraph(int graph) {
 
 void SetModeButtonsDimmed(int dimmed, bool withTeach) {
     for (int button : {MAIN_BTNRun, MAIN_BTNVideo, MAIN_BTNData})
-        SetCtrlAttribute(panelMain, button, ATTR_DIMMED, dimmed);
-    if (withTeach) SetCtrlAttribute(panelPara2, PARA2_ButtonTeach, ATTR_DIMMED, dimmed);
+        DimSensorCommand(panelMain, button, dimmed);
+    if (withTeach) DimSensorCommand(panelPara2, PARA2_ButtonTeach, dimmed);
 }
 
 void SelectRamTarget() {

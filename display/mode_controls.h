@@ -5,7 +5,8 @@
 // Shows `graph` (MAIN_RollGraph, MAIN_VideoGraph or MAIN_DataGraph) and hides the other
 // two; they share one place on the main panel.
 void ShowModeGraph(int graph);
-// Dims or undims RUN, VIDEO and DATA, and with `withTeach` the teach button too.
+// Dims or undims RUN, VIDEO and DATA, and with `withTeach` the teach button too; they
+// come back only while a sensor is connected.
 void SetModeButtonsDimmed(int dimmed, bool withTeach);
 // Parameter transfers go to RAM while a mode runs: RAM radio on, the others off.
 void SelectRamTarget();

@@ -47,8 +47,9 @@ long BaudRateOfIndex(int32_t index);
 const char* ComErrorText(int code);
 
 int32_t OpenSensorPort(int32_t port, int32_t index);
-// What the status line said when the sensor's port was lost ("Sensor port ... lost: ...");
-// empty while the port is usable. A lost port is watched and taken back by itself.
+// What the status line said when the sensor's port was lost ("Sensor port ... lost: ..."
+// with the cause in plain words and what to do); empty while the port is usable. A lost
+// port is watched and taken back by itself (linkHooks.portBack).
 extern std::string portLostText;
 // Recorder frames (kinds 18 and 19) reach replyFlag only while this is set: the recorder
 // awaits them; at any other time they are frames the sensor sends on its own.

@@ -1,15 +1,19 @@
-// Dimming of the controls that talk to the sensor.
+// The connection's state and the dimming of the controls that talk to the sensor.
 #include "link/link_controls.h"
 
 #include "link/com232.h"
 #include "link/identification.h"
+#include "link/link_hooks.h"
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/runtime.h"
 
 namespace {
 
+constexpr const char* kNoAttemptYet = "no connection attempt yet";
+
 // As the panels come from the resource file; start-up dims them until a sensor answers.
-int linkDimmed = 0;
+LinkStatus status{LinkState::kConnected, kNoAttemptYet, ""};
+std::string failureReason = kNoAttemptYet;
 bool handshakeRunning = false;
 
 struct ControlRef {
@@ -28,19 +32,54 @@ void Dim(int panel, int control, int dimmed) {
     if (panel > 0) SetCtrlAttribute(panel, control, ATTR_DIMMED, dimmed);
 }
 
+bool Dimmed() {
+    return status.state != LinkState::kConnected || handshakeRunning;
+}
+
+// Every change of the state reaches the dimming and the texts.
+void StateChanged() {
+    ApplyLinkControlsDimming();
+    if (linkHooks.linkStateChanged) linkHooks.linkStateChanged();
+}
+
 }  // namespace
 
+LinkStatus CurrentLinkStatus() {
+    LinkStatus now = status;
+    if (handshakeRunning) now.state = LinkState::kConnecting;
+    return now;
+}
+
 void SetLinkControlsDimmed(uint16_t dim) {
-    linkDimmed = dim > 1 ? 1 : dim;
-    ApplyLinkControlsDimming();
+    status = dim ? LinkStatus{LinkState::kNotConnected, failureReason, ""}
+                 : LinkStatus{LinkState::kConnected, "", ""};
+    StateChanged();
+}
+
+void NoteLinkFailure(const std::string& reason) {
+    failureReason = reason;
+    if (status.state != LinkState::kNotConnected) return;
+    status.reason = reason;
+    StateChanged();
+}
+
+void SetLinkLost(const std::string& reason, const std::string& advice) {
+    status = {LinkState::kLost, reason, advice};
+    StateChanged();
+}
+
+void RestoreLinkStatus(const LinkStatus& saved) {
+    // The port is open again without a handshake: a lost one is not watched any more.
+    failureReason = saved.reason.empty() ? failureReason : saved.reason;
+    SetLinkControlsDimmed(saved.state == LinkState::kConnected ? 0 : 1);
 }
 
 bool LinkControlsDimmed() {
-    return linkDimmed != 0;
+    return status.state != LinkState::kConnected;
 }
 
 void ApplyLinkControlsDimming() {
-    const int dimmed = linkDimmed || handshakeRunning ? 1 : 0;
+    const int dimmed = Dimmed() ? 1 : 0;
     for (const ControlRef& c : kSensorCommands) Dim(*c.panel, c.control, dimmed);
     // A parameter file needs no sensor.
     const int transfer = transferTarget == kTargetFile ? 0 : dimmed;
@@ -51,8 +90,13 @@ void ApplyLinkControlsDimming() {
     Dim(panelMain, MAIN_BTNSend, transfer || !modelKnown ? 1 : 0);
 }
 
+void DimSensorCommand(int panel, int control, int dimmed) {
+    Dim(panel, control, dimmed || Dimmed() ? 1 : 0);
+}
+
 void ResetLinkControlsState() {
-    linkDimmed = 0;
+    status = {LinkState::kConnected, kNoAttemptYet, ""};
+    failureReason = kNoAttemptYet;
     handshakeRunning = false;
 }
 
@@ -61,5 +105,5 @@ void SetHandshakeRunning(bool running) {
     Dim(panelMain, MAIN_TOGGBTNConnect, running);
     for (int control : {CONNECT_CBTNTryToConnect, CONNECT_CBTNSearch})
         Dim(panelConnect, control, running);
-    ApplyLinkControlsDimming();
+    StateChanged();
 }

@@ -49,32 +49,53 @@ bool IsRecorderFrame(const uint8_t* frame) {
     return kind == 18 || kind == 19;
 }
 
+struct LossWords {
+    int cause;
+    const char* reason;
+    const char* advice;
+};
+
+// One text for each cause the user can act on, whatever the system's error was.
+constexpr LossWords kLossWords[] = {
+    {kComLossDeviceGone, "the adapter was unplugged", "plug it in again: it reconnects by itself"},
+    {kComLossNoAnswer, "the port stopped answering", "check the adapter: it reconnects by itself"},
+};
+
+const LossWords& WordsOfLoss(int cause) {
+    for (const LossWords& w : kLossWords)
+        if (w.cause == cause) return w;
+    return kLossWords[1];
+}
+
 void OnSensorPortBack(int port, void* data);
 
 void OnSensorPortLost(int port, void* /*data*/) {
-    portLostText = "Sensor port " + ResolveComDevice(port) + " lost: " + GetComErrorDetail(port);
+    const LossWords& words = WordsOfLoss(GetComLossCause(port));
+    portLostText =
+        "Sensor port " + ResolveComDevice(port) + " lost: " + words.reason + " - " + words.advice;
     CloseCom(port);
     stopRequest = 1;
-    SetLinkControlsDimmed(1);
     SetStatus(portLostText, true);
+    SetLinkLost(words.reason, words.advice);
     WatchComDevice(port, OnSensorPortBack, nullptr);
 }
 
 // The device is there again: the same port at the same rate, and a new handshake. A
-// connection the user is making in the Connect popup goes first.
+// connection the user is making in the Connect popup goes first; after Discard the watch
+// takes the port back.
 void OnSensorPortBack(int port, void* /*data*/) {
+    if (port != connection.comPort) return;
     int connecting = 0;
     GetPanelAttribute(panelConnect, ATTR_VISIBLE, &connecting);
-    if (connecting || port != connection.comPort) return;
-    const std::string device = ResolveComDevice(port);
-    if (OpenSensorPort(port, connection.baudIndex) != 0) {
-        // Not ready yet (a node that udev is still setting up): keep watching.
-        portLostText = statusText;
-        WatchComDevice(port, OnSensorPortBack, nullptr);
-        return;
+    if (!connecting) {
+        if (OpenSensorPort(port, connection.baudIndex) == 0) {
+            if (linkHooks.portBack) linkHooks.portBack(port);
+            return;
+        }
+        // Not ready yet (a node that udev is still setting up): still lost.
+        SetStatus(portLostText, true);
     }
-    if (linkHooks.portBack) linkHooks.portBack(port);
-    SetStatus("Sensor port " + device + " reconnected: " + statusText, true);
+    WatchComDevice(port, OnSensorPortBack, nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "link/com232.h"
+#include "link/link_controls.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -46,6 +47,8 @@ void OnBridgeLost(int port, void* /*data*/) {
     tcpConnected = 0;
     stopRequest = 1;
     SetStatus(TcpErrorText(kTCP_ConnectionClosed), true);
+    SetLinkLost("the bridge closed the connection",
+                "TRY TO CONNECT in the Connect popup connects again");
     MessagePopup("TCP Client", "Server has closed connection!");
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "link/link_controls.h"
 #include "link/link_state.h"
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "params/dependent_controls.h"
@@ -183,7 +184,7 @@ void ShowStandardBlocks() {
     ApplyPowerMode(p0[kPowerMode]);
     ApplyHardwareMode(p0[kHardwareMode]);
     const int noTriggerBuffer = p0[kTriggerMode] < 3 ? 1 : 0;
-    SetCtrlAttribute(panelMain, MAIN_BTNData, ATTR_DIMMED, noTriggerBuffer);
+    DimSensorCommand(panelMain, MAIN_BTNData, noTriggerBuffer);
     SetCtrlAttribute(panelPara2, PARA2_NUMTriggThreshold, ATTR_DIMMED, noTriggerBuffer);
     ApplyAnalogOutMode(p0[kAnalogOutMode]);
 }

@@ -65,6 +65,17 @@ int PollCom(int port);
 // Last error text of the port (for messages beyond the code), e.g. the OS reason.
 std::string GetComErrorDetail(int port);
 
+// Why a port was lost, as far as the user can act on it: the operating system's errors
+// for one cause differ from loss to loss.
+enum ComLossCause {
+    kComLossNone = 0,
+    kComLossDeviceGone = 1,  // the device or its node went away, or it hung up
+    kComLossNoAnswer = 2,    // the device is there but reads and writes fail
+    kComLossPeerClosed = 3,  // the TCP bridge closed the connection
+};
+// The cause of the port's last loss; kComLossNone once it is opened again.
+int GetComLossCause(int port);
+
 // TCP error code (tcp.h) of the last failed opening or loss of a port on a TCP bridge;
 // 0 when there was none.
 int GetComTcpError(int port);

@@ -2,6 +2,7 @@
 // duration preview and the service entry.
 #include <filesystem>
 
+#include "link/link_controls.h"
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "params/parameter_set.h"
 #include "platform/default_folders.h"
@@ -26,6 +27,8 @@ void SetModeControlsDimmed(int settingsDimmed, int othersDimmed) {
     for (size_t i = 0; i < std::size(kModeControls); ++i)
         SetCtrlAttribute(panelRecorder, kModeControls[i], ATTR_DIMMED,
                          i < 2 ? settingsDimmed : othersDimmed);
+    // The start button needs the sensor as well.
+    DimSensorCommand(panelRecorder, RECORDER_CBTNStartRecord, othersDimmed);
 }
 
 // Trigger mode (PARA0) of the layout in use.
@@ -51,17 +54,17 @@ void PreviewDuration() {
 // The X-FLASH write is a service function, opened only from here.
 void OpenXFlashService() {
     SetCtrlAttribute(panelCalib, CALIB_WriteXFLASH, ATTR_VISIBLE, 1);
-    SetCtrlAttribute(panelCalib, CALIB_WriteXFLASH, ATTR_DIMMED, 0);
+    DimSensorCommand(panelCalib, CALIB_WriteXFLASH, 0);
     SetCtrlAttribute(panelCalib, CALIB_NUMumSlope, ATTR_DIMMED, 0);
 }
 
 }  // namespace
 
 void SetRecordingButtonsDimmed(int dimmed) {
-    SetCtrlAttribute(panelMain, MAIN_BTNRun, ATTR_DIMMED, dimmed);
-    SetCtrlAttribute(panelMain, MAIN_BTNVideo, ATTR_DIMMED, dimmed);
-    SetCtrlAttribute(panelPara2, PARA2_ButtonTeach, ATTR_DIMMED, dimmed);
-    SetCtrlAttribute(panelRecorder, RECORDER_CBTNStartRecord, ATTR_DIMMED, dimmed);
+    DimSensorCommand(panelMain, MAIN_BTNRun, dimmed);
+    DimSensorCommand(panelMain, MAIN_BTNVideo, dimmed);
+    DimSensorCommand(panelPara2, PARA2_ButtonTeach, dimmed);
+    DimSensorCommand(panelRecorder, RECORDER_CBTNStartRecord, dimmed);
 }
 
 void SetRecorderStatus(const std::string& text) {

@@ -4,7 +4,8 @@
 #include <string>
 
 // Dims (1) or undims (0) what must not start while a recording runs: the RUN and VIDEO
-// buttons of the main panel, the TEACH button of the Para2 panel and the start button.
+// buttons of the main panel, the TEACH button of the Para2 panel and the start button
+// (undimmed only while a sensor is connected).
 void SetRecordingButtonsDimmed(int dimmed);
 // Text of the RecorderStatusBox.
 void SetRecorderStatus(const std::string& text);

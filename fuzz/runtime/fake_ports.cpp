@@ -348,6 +348,10 @@ std::string GetComErrorDetail(int) {
     return "device gone";
 }
 
+int GetComLossCause(int) {
+    return kComLossDeviceGone;
+}
+
 int GetComTcpError(int) {
     return 0;
 }

@@ -21,7 +21,7 @@ inline constexpr const char* kPortDevicesModule = "lt-port-devices.so";
 // What the module calls back in the program that loaded it.
 struct PortDeviceHost {
     void (*portInput)(int port, const uint8_t* data, size_t count);
-    void (*portLost)(int port, const std::string& reason, int tcpError);
+    void (*portLost)(int port, int cause, const std::string& reason, int tcpError);
     void (*waitForEvents)(int maxMs);
 };
 

@@ -26,8 +26,8 @@ void PortInput(int port, const uint8_t* data, size_t count) {
     host->portInput(port, data, count);
 }
 
-void PortLost(int port, const std::string& reason, int tcpError) {
-    host->portLost(port, reason, tcpError);
+void PortLost(int port, int cause, const std::string& reason, int tcpError) {
+    host->portLost(port, cause, reason, tcpError);
 }
 
 void WaitForEvents(int maxMs) {

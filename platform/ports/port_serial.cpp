@@ -225,14 +225,15 @@ class SerialBackend : public PortBackend {
     void failed(const std::string& reason) {
         serial_->clearError();
         // A device that reports input again and again and never has any is gone too
-        // (and would keep the loop busy).
-        if (!DeviceGone(*serial_, path_) && ++emptyReads_ < kMaxEmptyReads) {
+        // (and would keep the loop busy), though it is still there.
+        const bool gone = DeviceGone(*serial_, path_);
+        if (!gone && ++emptyReads_ < kMaxEmptyReads) {
             // Qt stops reading after such an error; a read re-arms it.
             if (watched_) QTimer::singleShot(0, serial_, [this] { take(); });
             return;
         }
         serial_->close();
-        PortLost(port_, reason);
+        PortLost(port_, gone ? kComLossDeviceGone : kComLossNoAnswer, reason);
     }
 
     static constexpr int kMaxEmptyReads = 1000;

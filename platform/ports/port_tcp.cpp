@@ -22,7 +22,7 @@ class TcpBackend : public PortBackend {
                       static_cast<size_t>(bytes.size()));
         });
         QObject::connect(socket_, &QTcpSocket::disconnected, socket_, [this, port] {
-            PortLost(port,
+            PortLost(port, kComLossPeerClosed,
                      socket_->peerName().toStdString() + ':' + std::to_string(socket_->peerPort()) +
                          " closed the connection",
                      kTCP_ConnectionClosed);

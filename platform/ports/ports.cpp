@@ -47,6 +47,7 @@ struct Port {
     unsigned long consumed = 0;  // reads and flushes, to see whether a callback read
     std::string device;          // chosen by SetComDevice
     std::string errorDetail;
+    int lossCause = kComLossNone;
     int tcpError = 0;
     ComLostCallbackPtr lostCallback = nullptr;
     void* lostData = nullptr;
@@ -160,10 +161,11 @@ void PortInput(int port, const uint8_t* data, size_t count) {
     ScheduleNotify(port);
 }
 
-void PortLost(int port, const std::string& reason, int tcpError) {
+void PortLost(int port, int cause, const std::string& reason, int tcpError) {
     Port* p = OpenPort(port);
     if (!p || p->lost) return;
     p->lost = true;
+    p->lossCause = cause;
     p->errorDetail = reason;
     p->tcpError = tcpError;
     // Told from the event loop, not from inside the device's own signal.
@@ -224,6 +226,7 @@ int OpenComConfig(int port, const std::string& deviceName, long baudRate, int pa
         opened = lt::platform::OpenSerialBackend(port, device, line);
     Port& p = lt::platform::Ports()[port];
     p.tcpError = opened.tcpError;
+    p.lossCause = kComLossNone;
     p.lostCallback = nullptr;
     if (!opened.backend) {
         p.errorDetail = opened.detail;
@@ -416,6 +419,11 @@ int WatchComDevice(int port, ComLostCallbackPtr callback, void* data) {
 std::string GetComErrorDetail(int port) {
     const auto it = lt::platform::Ports().find(port);
     return it == lt::platform::Ports().end() ? std::string() : it->second.errorDetail;
+}
+
+int GetComLossCause(int port) {
+    const auto it = lt::platform::Ports().find(port);
+    return it == lt::platform::Ports().end() ? kComLossNone : it->second.lossCause;
 }
 
 namespace lt::testing {

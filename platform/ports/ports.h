@@ -49,9 +49,9 @@ OpenResult OpenTcpBackend(int port, const std::string& hostAndPort, const LineSe
 OpenResult OpenSimulatedBackend(int port, const LineSettings& line);
 
 // Called by the backends: bytes arrived; the device went away (port unusable until
-// closed and opened again).
+// closed and opened again), `cause` a ComLossCause of rs232.h.
 void PortInput(int port, const uint8_t* data, size_t count);
-void PortLost(int port, const std::string& reason, int tcpError = 0);
+void PortLost(int port, int cause, const std::string& reason, int tcpError = 0);
 
 // Runs after every write to a port (the window paces its drawing by the writes); one
 // listener, none by default.

@@ -58,7 +58,8 @@ TEST(RunEmulator, RunsForASecondAtTheSpeedOfTheLine) {
 }
 
 // The sensor's end goes away in the middle of RUN (a pulled adapter, a closed emulator):
-// RUN ends with the loss of the port, the buttons come back, nothing hangs.
+// RUN ends with the loss of the port, nothing hangs, and RUN stays dimmed while the port
+// is lost.
 TEST(RunEmulator, SensorGoneMidRunEndsRun) {
     lt::testing::UseRealClock();
     auto emulator = std::make_unique<bench::EmulatorProcess>(
@@ -76,9 +77,9 @@ TEST(RunEmulator, SensorGoneMidRunEndsRun) {
     EXPECT_EQ(
         statusText.rfind("Sensor port " + ResolveComDevice(connection.comPort) + " lost: ", 0), 0u)
         << statusText;
-    int dimmed = 1;
+    int dimmed = 0;
     GetCtrlAttribute(panelMain, MAIN_BTNRun, ATTR_DIMMED, &dimmed);
-    EXPECT_EQ(dimmed, 0);
+    EXPECT_EQ(dimmed, 1);
     CloseCom(connection.comPort);
     DiscardAllPanels();
 }

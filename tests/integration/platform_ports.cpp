@@ -249,7 +249,14 @@ TEST_F(PlatformPorts, SerialDeviceCarriesBytesBothWaysAndItsLossIsReported) {
     EXPECT_EQ(GetInQLen(kPort), kRS232PortNotOpen);
     EXPECT_EQ(ComWrt(kPort, "x", 1), kRS232PortNotOpen);
     EXPECT_FALSE(GetComErrorDetail(kPort).empty());
+    EXPECT_EQ(GetComLossCause(kPort), kComLossDeviceGone) << GetComErrorDetail(kPort);
     EXPECT_EQ(CloseCom(kPort), 0);
+    const int other = OpenPtyMaster();
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(OpenComConfig(kPort, ::ptsname(other), 115200, 0, 8, 1, 4096, 4096), 0);
+    EXPECT_EQ(GetComLossCause(kPort), kComLossNone) << "an opening starts afresh";
+    EXPECT_EQ(CloseCom(kPort), 0);
+    ::close(other);
 }
 
 // A device is one program's (or one port's) at a time by whatever name it is opened:
@@ -356,6 +363,7 @@ TEST_F(PlatformPorts, PolledSerialDeviceHoldsItsInputUntilTheProgramLooks) {
     pump();
     EXPECT_EQ(PollCom(kPort), kRS232PortNotOpen);
     EXPECT_FALSE(GetComErrorDetail(kPort).empty());
+    EXPECT_EQ(GetComLossCause(kPort), kComLossDeviceGone) << "found gone at a look as in the loop";
     EXPECT_EQ(CloseCom(kPort), 0);
 }
 

@@ -37,8 +37,13 @@ class WindowOnEmulator : public AppFixture {
         args.insert(args.begin(), "--pty");
         emulator_ = std::make_unique<bench::EmulatorProcess>(std::move(args));
         ASSERT_FALSE(emulator_->device().empty());
+        StartWindowOn(emulator_->device());
+    }
+
+    // Start-up as the program makes it with --device `device`, the window active.
+    static void StartWindowOn(const std::string& device) {
         ProgramOptions options;
-        options.device = emulator_->device();
+        options.device = device;
         ASSERT_TRUE(StartUp(options));
         QWidget* window = PanelWidget(panelMain);
         window->activateWindow();
