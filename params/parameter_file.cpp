@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "ini/inifile.h"
 #include "params/parameter_sections.h"
@@ -18,12 +20,43 @@ int SaveParameterFile(const std::string& path) {
 }
 
 int LoadParameterFile(const std::string& path) {
+    ParameterLayout layout;
+    if (!FileLayoutByClass(&layout)) return kNoParameterLayout;
     IniDocPtr doc(IniDocCreate());
     if (!doc) return kIniOutOfMemory;
-    int result = IniDocLoad(doc.get(), path);
-    ParameterLayout layout;
-    if (FileLayoutByClass(&layout)) GetParameterSections(doc.get(), layout);
-    return result;
+    if (int result = IniDocLoad(doc.get(), path, ParameterSectionNames(layout)); result < 0)
+        return result;
+    if (!HoldsParameters(doc.get(), layout)) return kNoParameterSections;
+    GetParameterSections(doc.get(), layout);
+    return 0;
+}
+
+std::string ParameterFileProblem(int result) {
+    switch (result) {
+        case kNoParameterLayout:
+            return "no sensor identified: the layout of the blocks is not known.";
+        case kNoParameterSections: {
+            ParameterLayout layout = ParameterLayout::Standard;
+            FileLayoutByClass(&layout);
+            const std::vector<std::string> names = ParameterSectionNames(layout);
+            return "holds no parameters of this sensor (no [" + names[0] + "] or [" + names[1] +
+                   "] section with its keys).";
+        }
+        case kIniNotAFile:
+            return "is not a regular file (a FIFO, a device or a folder), or is too large.";
+        case kIniOpenFailed:
+            return "cannot be opened.";
+        case kIniReadFailed:
+            return "cannot be read.";
+        case kIniAccessDenied:
+            return "may not be written (no permission, read-only, or a folder).";
+        case kIniDiskFull:
+            return "cannot be written: the disk is full.";
+        case kIniPathNotExaminable:
+            return "cannot be written: its folder does not exist.";
+        default:
+            return "cannot be read or written (error " + std::to_string(result) + ").";
+    }
 }
 
 bool IsReservedParameterPath(const std::string& path) {

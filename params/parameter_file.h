@@ -14,9 +14,17 @@ inline constexpr int kNoParameterLayout = -6001;
 // (nothing written), or the negative result of the save (the earlier file then stays as
 // it was).
 int SaveParameterFile(const std::string& path);
+// LoadParameterFile's result for a file without a single parameter of the sensor's layout
+// (empty, binary, another layout's sections): it is no parameter file of this sensor.
+inline constexpr int kNoParameterSections = -6002;
+
 // Reads the file into the blocks; missing keys and invalid numbers leave their words as
-// they were, an unreadable file changes nothing. 0, or the negative result of the load.
+// they were, an unreadable or refused file changes nothing. Only the layout's sections
+// are kept while reading, so a large file of other text takes no memory. 0,
+// kNoParameterLayout, kNoParameterSections, or the negative result of the load.
 int LoadParameterFile(const std::string& path);
+// Why a load or save with that result failed, to follow the file's name in a message.
+std::string ParameterFileProblem(int result);
 
 // The program's settings file carries the same sections but is no parameter file: the
 // dialogs never list it and a save never writes it.

@@ -44,6 +44,17 @@ void GetWord(const IniDoc* doc, const char* section, const char* key, uint16_t* 
 
 }  // namespace
 
+std::vector<std::string> ParameterSectionNames(ParameterLayout layout) {
+    return {KeysOf(layout).para0Section, KeysOf(layout).para1Section};
+}
+
+bool HoldsParameters(const IniDoc* doc, ParameterLayout layout) {
+    char value[2];
+    for (const ParameterField& field : ParameterFieldsOf(layout))
+        if (IniDocGetString(doc, field.section, field.key, value, sizeof value) == 1) return true;
+    return false;
+}
+
 std::vector<ParameterField> ParameterFieldsOf(ParameterLayout layout) {
     const SectionKeys& keys = KeysOf(layout);
     const ParameterBlock& p0 = Para0Of(layout);

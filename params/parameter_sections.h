@@ -17,6 +17,11 @@ int PutParameterSections(IniDoc* doc, ParameterLayout layout);
 // all 32 bits for um-Slope and um-Offset); the others keep their values. No range check.
 void GetParameterSections(const IniDoc* doc, ParameterLayout layout);
 
+// The names of the layout's two sections, PARA0's first.
+std::vector<std::string> ParameterSectionNames(ParameterLayout layout);
+// True when the document holds at least one key of the layout's blocks.
+bool HoldsParameters(const IniDoc* doc, ParameterLayout layout);
+
 // One word of a layout's blocks under its file name.
 struct ParameterField {
     std::string section;

@@ -77,9 +77,14 @@ void SendToFile() {
         SetStatus("Parameter not saved to file!");
         return;
     }
-    // A file that could not be written stays as it was; say so rather than claim success.
-    SetStatus(SaveParameterFile(parameterFilePath) == 0 ? "Parameter saved to file!"
-                                                        : "Parameter saving to file failed!");
+    // A file that could not be written stays as it was; say so, and why, rather than
+    // claim success.
+    if (const int result = SaveParameterFile(parameterFilePath); result != 0) {
+        SetStatus("Parameter saving to file failed!");
+        MessagePopup("ATTENTION!", parameterFilePath + "\n" + ParameterFileProblem(result));
+        return;
+    }
+    SetStatus("Parameter saved to file!");
 }
 
 bool GetBlocks(uint16_t target) {
@@ -92,8 +97,9 @@ bool GetBlocks(uint16_t target) {
 
 void GetFromFile() {
     if (!ChooseParameterFile("T-VEK-LT-Series-Parameter-File", VAL_LOAD_BUTTON)) return;
-    if (LoadParameterFile(parameterFilePath) < 0) {
+    if (const int result = LoadParameterFile(parameterFilePath); result < 0) {
         SetStatus("Parameter not read from file!");
+        MessagePopup("ATTENTION!", parameterFilePath + "\n" + ParameterFileProblem(result));
         return;
     }
     SetStatus("Parameter read from file!");

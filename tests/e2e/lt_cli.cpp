@@ -278,6 +278,38 @@ TEST_F(LtCli, GetNeverReplacesADeviceNodeOrFifo) {
     }
 }
 
+// Files that hold no parameters of the sensor (empty, binary, without a section of its
+// layout) and things that are no file are refused with exit 2 and the reason, never
+// taken as a file that matches.
+TEST_F(LtCli, RefusesFilesThatHoldNoParameters) {
+    QFile(Path("empty.ini")).open(QIODevice::WriteOnly);
+    {
+        QFile binary(Path("binary.ini"));
+        ASSERT_TRUE(binary.open(QIODevice::WriteOnly));
+        binary.write(QByteArray("\x00\xff\x01=\x02\r\n", 7));
+        QFile other(Path("other.ini"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("[NOTES]\r\nPower = 700\r\n");
+    }
+    ASSERT_EQ(::mkfifo(Path("fifo.ini").toLocal8Bit().constData(), 0600), 0);
+    const struct {
+        QStringList args;
+        const char* reason;
+    } cases[] = {
+        {{"send", Path("empty.ini"), "--verify"}, "holds no parameters of this sensor"},
+        {{"diff", Path("empty.ini")}, "holds no parameters of this sensor"},
+        {{"diff", Path("binary.ini")}, "holds no parameters of this sensor"},
+        {{"send", Path("other.ini"), "--to", "eeprom"}, "holds no parameters of this sensor"},
+        {{"diff", Path("fifo.ini")}, "not a regular file"},
+        {{"xflash", Path("fifo.ini")}, "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        const CliResult r = RunCli(c.args + QStringList{"--simulate"});
+        EXPECT_EQ(r.exitCode, 2) << c.args.join(' ').toStdString() << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(LtCli, ASilentSensorExitsOneWithTheStatusText) {
     PtyEmulator emulator({"--fault", "silent"});
     const CliResult r = RunCli({"identify", "--device", emulator.device()});

@@ -213,6 +213,25 @@ TEST_F(SendGet, GetFromFile) {
     EXPECT_EQ(parameterSet.std0, before.std0);
 }
 
+// A file without a single parameter of the sensor is no parameter file of it: GET says it
+// was not read, and a message says why, instead of "read" with nothing changed.
+TEST_F(SendGet, GetFromAFileHoldingNoParametersSaysWhy) {
+    SelectTransferTarget(3);
+    const ParameterSet before = parameterSet;
+    for (const char* text : {"", "[PARA0-CL]\nTeach-Value = 300\n", "\x01\x02=\x03"}) {
+        ClearPopups();
+        const std::string path = FilePath("nothing.ini");
+        WriteFile(path, text);
+        QueuePopupAnswer({VAL_EXISTING_FILE_SELECTED, path});
+        Get();
+        EXPECT_EQ(StatusLine(), "Parameter not read from file!");
+        ASSERT_EQ(PopupLog().size(), 2u);
+        EXPECT_EQ(PopupLog()[1].kind, "message");
+        EXPECT_NE(PopupLog()[1].text.find("holds no parameters of this sensor"), std::string::npos);
+        EXPECT_EQ(parameterSet.std0, before.std0);
+    }
+}
+
 TEST_F(SendGet, TheSettingsFileIsNeverSavedAsAParameterFile) {
     SelectTransferTarget(3);
     for (const char* name : {"LT-Zazir.ini", "lt-zazir.INI"}) {

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "ini/inifile.h"
 #include "link/identification.h"
 #include "link/link_state.h"
 #include "params/parameter_file.h"
@@ -192,6 +193,36 @@ TEST_F(ParameterFileTest, UnlistedModelsKeepTheLayoutOfTheirModelCode) {
         ExpectSameSet(parameterSet, expected);
     }
     sensorInfo = {};
+}
+
+// A file that holds no parameter of the sensor's layout is refused, and says why; the
+// blocks stay as they were. A FIFO or a folder is refused before it is opened.
+TEST_F(ParameterFileTest, FilesHoldingNoParametersAreRefused) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"binary", std::string("\x00\xff\x7f\x01\x02=\x03\r\n", 10)},
+        {"no section", "Power = 700\r\n"},
+        {"another layout's sections", "[PARA0-CL]\r\nPower = 700\r\n"},
+        {"sections without their keys", "[PARA0]\r\nColour = blue\r\n[PARA1]\r\n"},
+    };
+    FillDistinct(11);
+    const ParameterSet before = parameterSet;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniTempDir::Write(path, c.text);
+        EXPECT_EQ(LoadParameterFile(path), kNoParameterSections);
+        ExpectSameSet(parameterSet, before);
+    }
+    EXPECT_NE(ParameterFileProblem(kNoParameterSections).find("[PARA0]"), std::string::npos);
+    std::filesystem::create_directory(dir.File("folder.ini"));
+    EXPECT_EQ(LoadParameterFile(dir.File("folder.ini")), kIniNotAFile);
+    EXPECT_NE(ParameterFileProblem(kIniNotAFile).find("not a regular file"), std::string::npos);
+    IniTempDir::Write(path, "[PARA1]\r\nPara9 = 9\r\n");
+    EXPECT_EQ(LoadParameterFile(path), 0) << "one key of the layout is enough";
 }
 
 TEST_F(ParameterFileTest, LoadedValues) {

@@ -1,6 +1,7 @@
 // The popups of a program without a window: messages go to standard error, the command
 // has chosen the answers beforehand.
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/files.h"
 #include "platform/popups.h"
@@ -54,7 +55,11 @@ int FileSelectPopup(const std::string&, const std::string&, const std::string&, 
                     int buttonMode, const std::vector<std::string>&, std::string* path) {
     if (filePath.empty()) return VAL_NO_FILE_SELECTED;
     long size = 0;
-    const bool exists = GetFileInfo(filePath, &size) == 1;
+    // A FIFO or a folder by that name is chosen as the user would choose it: the load
+    // then says why it is no file, rather than the command leaving without a word.
+    std::error_code error;
+    const bool exists =
+        GetFileInfo(filePath, &size) == 1 || std::filesystem::exists(filePath, error);
     if (!exists && buttonMode == VAL_LOAD_BUTTON) return VAL_NO_FILE_SELECTED;
     *path = filePath;
     return exists ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;

@@ -1,5 +1,6 @@
 // lt-cli teach, reset-maxmin, baud, xflash: the window's buttons for one sensor action.
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -99,8 +100,10 @@ int RunXflash(const QStringList& arguments) {
     if (const auto end = line.parse(arguments, &where)) return *end;
     if (line.positional().size() != 1) return line.usageError("one linearisation file is needed");
     const std::string file = line.positional().first().toStdString();
-    long size = 0;
-    if (GetFileInfo(file, &size) != 1) return Fail(kUsageOrPort, "no such file: " + file);
+    const QFileInfo info(QString::fromStdString(file));
+    if (!info.exists()) return Fail(kUsageOrPort, "no such file: " + file);
+    if (!info.isFile())
+        return Fail(kUsageOrPort, "not a regular file (a FIFO, a device or a folder): " + file);
     if (const int r = Connect(where); r != kDone) return r;
     AnswerFilePopups(file);
     OnInterrupt(nullptr);  // ends at once, but not between the erase and the last page
