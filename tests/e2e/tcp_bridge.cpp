@@ -89,12 +89,20 @@ TEST_F(TcpBridge, HandshakeAndExchangesRunOverTheBridgeUntilItGoesAway) {
     EXPECT_EQ(PopupLog().front().text, "Server has closed connection!");
     EXPECT_EQ(tcpConnected, 0);
     EXPECT_EQ(StatusLine(), "ConnectionClosed");
+    const std::string bridge = "tcp:127.0.0.1:" + std::to_string(tcpPort_);
+    EXPECT_EQ(CtrlText(panelMain, MAIN_ConnectionState),
+              "Lost - " + bridge +
+                  ": the bridge closed the connection - TRY TO CONNECT in the Connect popup "
+                  "connects again");
+    EXPECT_TRUE(Dimmed(panelMain, MAIN_BTNRun));
 
     // The program stays usable: exchanges time out, a new attempt is refused.
     EXPECT_EQ(LineCheck(), 0);
     EXPECT_EQ(StatusLine(), "Timeout RS232-Line!");
     Click(panelConnect, CONNECT_CBTNTryToConnect);
     EXPECT_EQ(StatusLine(), "FailedToConnect");
+    EXPECT_EQ(CtrlText(panelMain, MAIN_ConnectionState),
+              "Not connected - " + bridge + ": FailedToConnect");
 }
 
 QString ReadAll(const QString& path) {
