@@ -6,6 +6,7 @@
 
 #include "link/com232.h"
 #include "link/exchange.h"
+#include "link/quiet_line.h"
 #include "platform/runtime.h"
 
 uint16_t dataBlockBuffer[kDataBufferWords];
@@ -54,6 +55,7 @@ int32_t ReadDataBlock(uint16_t offset, uint16_t source) {
     if (read == kDataBlockBytes) DecodeDataBlock(rxBuffer, words);
     if (read == kDataBlockBytes && source == kSourceVideo && !WithinVideoRange(words)) {
         statusText = "Data[64] block out of video range - not drawn!";
+        DistrustQuietLine();
     } else if (read == kDataBlockBytes) {
         statusText = "Data[64] block received!";
         std::copy(std::begin(words), std::end(words), dataBlockBuffer + offset);
@@ -62,6 +64,7 @@ int32_t ReadDataBlock(uint16_t offset, uint16_t source) {
         statusText = "Timeout-RS-232 while reading 64 data-words!";
     } else {
         statusText = "More than 64 data-words !";
+        DistrustQuietLine();
     }
     ShowStatus();
     return result;
@@ -69,7 +72,6 @@ int32_t ReadDataBlock(uint16_t offset, uint16_t source) {
 
 int32_t ReadDataBlocks(uint16_t source) {
     RemoveReceiveHandler(connection.comPort);
-    DropStaleInput(connection.comPort);
     int32_t ok = 1;
     for (uint16_t offset = 0; ok == 1 && offset <= kLastBlockOffset; offset += kDataBlockWords)
         ok = ReadDataBlock(offset, source);

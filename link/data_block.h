@@ -24,6 +24,6 @@ void DecodeDataBlock(const uint8_t* bytes, uint16_t* words);
 int32_t ReadDataBlock(uint16_t offset, uint16_t source);
 
 // The block sequence of VIDEO and DATA after their line check: removes the receive
-// handler, flushes both queues, reads the blocks at 0, 64, 128 and 192 until one fails,
+// handler, drains the line, reads the blocks at 0, 64, 128 and 192 until one fails,
 // and installs the handler again. 1 when all four arrived.
 int32_t ReadDataBlocks(uint16_t source);

@@ -4,10 +4,12 @@
 #include "link/com232.h"
 #include "link/exchange.h"
 #include "link/identification.h"
+#include "link/quiet_line.h"
 #include "platform/runtime.h"
 
 int32_t ReadFirmwareInfo() {
     RemoveReceiveHandler(connection.comPort);
+    DistrustQuietLine();  // a new handshake: whichever sensor answers now
     bool timedOut = false;
     // Everything waiting is read; only what this read brought counts as text.
     const int read = ExchangeRaw({.command = CMD_FIRMWARE_INFO,

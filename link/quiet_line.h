@@ -10,7 +10,11 @@ double QuietLineTime(int32_t baudIndex);
 // The longest RUN waits for a line to settle before it asks again.
 inline constexpr double kMaxSettleTime = 0.100;
 
-// Before a raw read: drops stale input until the line has been quiet for QuietLineTime
-// (at most the reply time-out), keeping a frame the sensor has begun to send on its own.
-// The receive handler is removed meanwhile.
+// Before a raw read: drops stale input until the line has been quiet (at most the reply
+// time-out), keeping a frame the sensor has begun to send on its own. The receive handler
+// is removed meanwhile. A line waits QuietLineTime until raw reads have found it quiet
+// at once several times; from then on a few byte times, until bytes trail again.
 void DrainStaleInput(int32_t port, int32_t baudIndex);
+// The line carries bytes beyond its answers (an answer longer than asked, a block that
+// is none), or another sensor may be on it: the next raw reads wait QuietLineTime again.
+void DistrustQuietLine();

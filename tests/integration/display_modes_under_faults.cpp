@@ -8,6 +8,7 @@
 
 #include "display/display_tables.h"
 #include "link/data_block.h"
+#include "link/quiet_line.h"
 #include "tests/integration/display_fixture.h"
 
 namespace {
@@ -158,6 +159,32 @@ TEST_F(ModesUnderFaults, BlockOutsideTheVideoRangeIsNotDrawn) {
     EXPECT_EQ(requests[1], std::make_pair(9, 0));
     EXPECT_EQ(requests[2], std::make_pair(8, 0));
     EXPECT_EQ(requests[3], std::make_pair(9, 0));
+}
+
+// Before each block the line must have fallen quiet: an adapter's latency until blocks
+// have found it quiet at once eight times, a few byte times from then on, and the
+// latency again once a byte trails an answer.
+TEST_F(ModesUnderFaults, QuietWaitBeforeABlockIsShortOnlyOnALineThatProvedQuiet) {
+    DistrustQuietLine();
+    const uint64_t first = videoCycleCount;
+    When([first] { return videoCycleCount >= first + 4; }, [this] { Faults().extraBytes = 1; });
+    When([first] { return videoCycleCount >= first + 6 || Timer() > 30.0; }, PressStop);
+    CC_BTNVideo(panelMain, MAIN_BTNVideo, EVENT_COMMIT);
+
+    // From the request of block 0 to that of block 1, cycle by cycle.
+    std::vector<double> gaps;
+    const auto& frames = Sensor().receivedFrames();
+    for (size_t i = 1; i < frames.size(); ++i) {
+        const std::vector<uint8_t> bytes(frames[i].bytes.begin(), frames[i].bytes.end());
+        if (Command(bytes) == CMD_READ_BLOCK && Argument(bytes) == 64)
+            gaps.push_back(frames[i].time - frames[i - 1].time);
+    }
+    ASSERT_GE(gaps.size(), 6u);
+    const double longer = QuietLineTime(connection.baudIndex) - 4 * 10.0 / 19200;
+    EXPECT_NEAR(gaps[0] - gaps[2], longer, 0.001);  // cycles 1 and 2 wait the latency
+    EXPECT_NEAR(gaps[1], gaps[0], 0.001);
+    EXPECT_NEAR(gaps[3], gaps[2], 0.001);
+    EXPECT_GT(gaps[5] - gaps[2], longer);  // a byte trails every answer now
 }
 
 // A reply lost on the line is asked for again, with the same request, 1.5 s after it went
