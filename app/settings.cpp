@@ -83,17 +83,32 @@ std::string SettingsLoadPath(const std::string& programDir) {
     return savedTime > besideTime ? saved : beside;
 }
 
-void SaveAppSettings(const std::string& path) {
+int SaveAppSettings(const std::string& path) {
     IniDocPtr doc(IniDocCreate());
-    if (!doc) return;
+    if (!doc) return kIniOutOfMemory;
     PutConnectionSection(doc.get());
     PutApplicationSection(doc.get());
     const int32_t type = HardwareTypeToSave();
     IniDocPutInt(doc.get(), kHardwareSection, kHardwareTypeKey, type);
     PutParameterSections(doc.get(),
                          type == kClSensorClass ? ParameterLayout::Cl : ParameterLayout::Standard);
-    // A failed save leaves the earlier file as it was; the program has nothing to add.
-    if (IniDocSave(doc.get(), path) == 0) SetFileAttrs(path, -1, -1, 1, -1);
+    // A failed save leaves the earlier file as it was.
+    const int result = IniDocSave(doc.get(), path);
+    if (result == 0) SetFileAttrs(path, -1, -1, 1, -1);
+    return result;
+}
+
+bool SaveAppSettingsBeforeClosing(const std::string& path) {
+    for (;;) {
+        const int result = SaveAppSettings(path);
+        if (result == 0) return true;
+        // The disk may be freed or the file's rights mended while the question is open.
+        if (!ConfirmPopup("Settings not saved",
+                          "The settings of this session could not be saved:\n" + path + "\n" +
+                              IniErrorText(result) +
+                              "\n\nTry again? (No closes the program without saving them.)"))
+            return false;
+    }
 }
 
 void LoadAppSettings(const std::string& path) {

@@ -20,7 +20,11 @@ std::string SettingsFilePath(const std::string& programDir);
 // when the directory is read-only) and the one in the user's configuration directory.
 std::string SettingsLoadPath(const std::string& programDir);
 void LoadAppSettings(const std::string& path);
-void SaveAppSettings(const std::string& path);
+// 0, or the negative result of the save (the earlier file then stays as it was).
+int SaveAppSettings(const std::string& path);
+// The save at the window's close: one that fails says why and offers to try again or to
+// close without saving. True when saved.
+bool SaveAppSettingsBeforeClosing(const std::string& path);
 // The device given on the command line replaces the one from the settings
 // ("" keeps it); the simulated device is never written back to the settings.
 void ApplyCommandLineDevice(const std::string& device);

@@ -212,7 +212,7 @@ int CC_PANEL(int /*panel*/, int /*control*/, int event) {
     linkClosing = true;
     // Closed before start-up built the panels the window does not show at start: the
     // settings are read back from them.
-    if (BuildLaterPanels()) SaveAppSettings(settingsPath);
+    if (BuildLaterPanels()) SaveAppSettingsBeforeClosing(settingsPath);
     stopRequest = 1;
     Delay(0.2);
     CloseCom(connection.comPort);

@@ -84,7 +84,6 @@ int RenameOver(const std::string& from, const std::string& to) {
                                                                                : EIO;
     return -1;
 }
-void SyncDirectoryOf(const std::string&) {}
 #else
 constexpr int kReadWrite = O_RDWR | O_CLOEXEC;
 constexpr int kCreateNew = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
@@ -112,14 +111,6 @@ int StatPath(const std::string& path, bool* isDirectory, bool* isRegular) {
 }
 int RenameOver(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str());
-}
-// The rename itself must reach the disk too; a failure here loses nothing already done.
-void SyncDirectoryOf(const std::string& target) {
-    std::string dir = DirectoryPrefix(target);
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 #endif
 
@@ -180,10 +171,18 @@ std::string TempFileName(const std::string& target, int number) {
 }
 
 std::string SaveTarget(const std::string& path) {
+    // Followed link by link, so that one to a name that does not exist (yet) leads there
+    // too; a cycle stays at `path`, whose probe then fails.
+    namespace fs = std::filesystem;
+    constexpr int kMaxLinks = 40;
     std::error_code error;
-    if (!std::filesystem::is_symlink(path, error)) return path;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
-    return error ? path : target.string();
+    fs::path target = path;
+    for (int links = 0; links < kMaxLinks && fs::is_symlink(target, error); ++links) {
+        const fs::path next = fs::read_symlink(target, error);
+        if (error) return path;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target.lexically_normal().string();
 }
 
 void KeepPermissions(const std::string& target, const std::string& temp) {
@@ -264,8 +263,8 @@ int TempFile::Replace(const std::string& target) {
     if (error) return IoCode(error);
     error = Step(SaveStep::Replace, [&] { return RenameOver(path_, target); });
     if (error) return IoCode(error);
+    // One sync, the file's: a rename lost in a crash leaves the old file, never a part.
     done_ = true;
-    SyncDirectoryOf(target);
     return 0;
 }
 

@@ -58,6 +58,10 @@ int IniDocLoadBytes(IniDoc* doc, std::string_view bytes);
 // it was when anything fails. 0, or a negative code.
 int IniDocSave(const IniDoc* doc, const std::string& path);
 
+// The meaning of a negative result of this store, as words that follow a file's name
+// ("is not a regular file ...", "cannot be written: the disk is full.").
+std::string IniErrorText(int code);
+
 // Puts replace every item of the same tag (in its first place) or append a new one;
 // a missing section is appended. 0, or a negative code.
 int IniDocPutInt(IniDoc* doc, std::string_view section, std::string_view tag, int32_t value);

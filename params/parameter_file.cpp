@@ -42,20 +42,8 @@ std::string ParameterFileProblem(int result) {
             return "holds no parameters of this sensor (no [" + names[0] + "] or [" + names[1] +
                    "] section with its keys).";
         }
-        case kIniNotAFile:
-            return "is not a regular file (a FIFO, a device or a folder), or is too large.";
-        case kIniOpenFailed:
-            return "cannot be opened.";
-        case kIniReadFailed:
-            return "cannot be read.";
-        case kIniAccessDenied:
-            return "may not be written (no permission, read-only, or a folder).";
-        case kIniDiskFull:
-            return "cannot be written: the disk is full.";
-        case kIniPathNotExaminable:
-            return "cannot be written: its folder does not exist.";
         default:
-            return "cannot be read or written (error " + std::to_string(result) + ").";
+            return IniErrorText(result);
     }
 }
 

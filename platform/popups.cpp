@@ -8,11 +8,13 @@
 #include <QFileSystemModel>
 #include <QMessageBox>
 #include <QSortFilterProxyModel>
+#include <cstdio>
 #include <deque>
 #include <memory>
 
 #include "platform/popups.h"
 #include "platform/testing.h"
+#include "platform/ui/callbacks.h"
 #include "platform/ui/open_popups.h"
 
 namespace {
@@ -35,6 +37,17 @@ lt::testing::PopupAnswer NextAnswer() {
     lt::testing::PopupAnswer answer = s.answers.front();
     s.answers.pop_front();
     return answer;
+}
+
+// Once a signal began the program's end nobody is there to read a popup: its text goes
+// to standard error instead, one line.
+bool TellOnStandardError(const std::string& title, const std::string& message) {
+    if (!lt::platform::EndingOnSignal()) return false;
+    std::string line = message;
+    for (char& c : line)
+        if (c == '\n') c = ' ';
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), line.c_str());
+    return true;
 }
 
 QWidget* DialogParent() {
@@ -156,12 +169,15 @@ int MessagePopup(const std::string& title, const std::string& message) {
         ScriptedMessage(title, message);
         return 0;
     }
+    if (TellOnStandardError(title, message)) return 0;
     QMessageBox::information(DialogParent(), Q(title), Q(message));
     return 0;
 }
 
+// A question nobody is there to answer is told on standard error and answered No.
 int ConfirmPopup(const std::string& title, const std::string& message) {
     if (Scripted().on) return ScriptedConfirm(title, message);
+    if (TellOnStandardError(title, message)) return 0;
     return QMessageBox::question(DialogParent(), Q(title), Q(message),
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
                ? 1

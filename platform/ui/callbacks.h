@@ -21,5 +21,8 @@ void WatchPanelClose(QWidget* root);
 void CloseMainPanel();
 // True once QuitUserInterface was called and the program is on its way out.
 bool QuitAsked();
+// True once a termination signal began the orderly end: nobody is there to answer a
+// popup, whose text then goes to standard error.
+bool EndingOnSignal();
 
 }  // namespace lt::platform

@@ -22,6 +22,8 @@
 
 namespace {
 
+bool endingOnSignal = false;
+
 #ifndef _WIN32
 int signalPipe[2] = {-1, -1};
 volatile sig_atomic_t closeRequested = 0;
@@ -69,6 +71,7 @@ void EndOnSignal() {
             [] { QTimer::singleShot(0, QCoreApplication::instance(), EndOnSignal); });
         return;
     }
+    endingOnSignal = true;
     lt::platform::CloseMainPanel();
     if (!lt::platform::QuitAsked()) return;  // the panel's callback decided to stay
     auto* sweep = new QTimer(QCoreApplication::instance());
@@ -139,6 +142,14 @@ void LayOutSimpleScriptsWithoutShaping() {
 }
 
 }  // namespace
+
+namespace lt::platform {
+
+bool EndingOnSignal() {
+    return endingOnSignal;
+}
+
+}  // namespace lt::platform
 
 int InitCVIRTE(int argc, char** argv) {
     if (!QCoreApplication::instance()) {

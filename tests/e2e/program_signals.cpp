@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -129,6 +130,38 @@ TEST_F(ProgramSignals, FifoSettingsFileStartsWithDefaultsAndStays) {
     struct stat status {};
     ASSERT_EQ(::lstat(Settings().toLocal8Bit().constData(), &status), 0);
     EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the FIFO was replaced";
+}
+
+// A settings save that fails when a signal ends the program is told on standard error,
+// with the reason, instead of passing without a word (a folder or a dangling link in the
+// settings file's place).
+TEST_F(ProgramSignals, AFailedSaveAtASignalIsToldOnStandardError) {
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"folder", "may not be written"}, {"dangling link", "folder does not exist"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(Settings());
+        QDir().rmdir(Settings());
+        if (std::string(c.name) == "folder")
+            ASSERT_TRUE(QDir().mkdir(Settings()));
+        else
+            ASSERT_TRUE(QFile::link(dir_.filePath("gone/LT-Zazir.ini"), Settings()));
+        const QString device = StartEmulator("standard");
+        ASSERT_FALSE(device.isEmpty());
+        StartProgram(device);
+        QThread::msleep(1000);  // up, a folder's "not a settings file" popup open
+        ASSERT_EQ(app_.state(), QProcess::Running);
+        EXPECT_LT(Terminate(), 2.0);
+        EXPECT_EQ(app_.exitStatus(), QProcess::NormalExit);
+        const QByteArray err = app_.readAllStandardError();
+        EXPECT_TRUE(err.contains("Settings not saved")) << err.toStdString();
+        EXPECT_TRUE(err.contains(c.reason)) << err.toStdString();
+        emulator_.terminate();
+        emulator_.waitForFinished(3000);
+        QFile::remove(Log());
+    }
 }
 
 }  // namespace

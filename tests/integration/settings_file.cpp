@@ -489,4 +489,23 @@ TEST_F(SettingsFile, ClosingBeforeThePopupIsBuiltKeepsTheConnection) {
         EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;
 }
 
+// A save at the close that fails says why and asks: Yes tries again, No closes without
+// saving; the window closes either way.
+TEST_F(SettingsFile, AFailedSaveAtTheCloseSaysWhyAndOffersToTryAgain) {
+    Start();
+    fs::create_directory(Path());
+    ClearPopups();
+    QueuePopupAnswer({1, ""});
+    QueuePopupAnswer({0, ""});
+    CC_PANEL(panelMain, 0, EVENT_CLOSE);
+    ASSERT_EQ(PopupLog().size(), 2u) << "asked again after the retry failed";
+    for (const auto& popup : PopupLog()) {
+        EXPECT_EQ(popup.kind, "confirm");
+        EXPECT_EQ(popup.title, "Settings not saved");
+        EXPECT_NE(popup.text.find(Path()), std::string::npos) << popup.text;
+        EXPECT_NE(popup.text.find("may not be written"), std::string::npos) << popup.text;
+    }
+    EXPECT_TRUE(fs::is_directory(Path()));
+}
+
 }  // namespace

@@ -68,6 +68,19 @@ TEST_F(IniSaveTest, KeepsPermissionsAndSymbolicLinks) {
     EXPECT_EQ(dir.Names(), (std::set<std::string>{"LT-Zazir.ini", "real.ini"}));
 }
 
+// A link to a name that does not exist yet leads the save there; one into a folder that
+// does not exist says so. The link stays a link.
+TEST_F(IniSaveTest, DanglingLinksLeadTheSaveOrSayWhy) {
+    namespace fs = std::filesystem;
+    fs::create_symlink("new.ini", dir.File("LT-Zazir.ini"));
+    ASSERT_EQ(IniDocSave(doc.get(), dir.File("LT-Zazir.ini")), 0);
+    EXPECT_EQ(IniTempDir::Read(dir.File("new.ini")), NewText());
+    EXPECT_TRUE(fs::is_symlink(dir.File("LT-Zazir.ini")));
+    fs::create_symlink("gone/x.ini", dir.File("far.ini"));
+    EXPECT_EQ(IniDocSave(doc.get(), dir.File("far.ini")), kIniPathNotExaminable);
+    EXPECT_TRUE(fs::is_symlink(dir.File("far.ini")));
+}
+
 // A save never puts a file in place of something that is not one: a FIFO or a device
 // node at the path, or at the end of a link, stays as it is and the save says why.
 // (The device is a private node in the test's folder, made only where mknod is allowed.)
