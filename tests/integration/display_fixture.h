@@ -76,6 +76,18 @@ class DisplayTest : public AppFixture {
         GetCtrlAttribute(panel, control, attribute, &value);
         return value;
     }
+    // RUN, VIDEO and DATA dimmed; usable: those and the teach button undimmed.
+    static bool ModeButtonsDimmed() {
+        return Attr(panelMain, MAIN_BTNRun, ATTR_DIMMED) == 1 &&
+               Attr(panelMain, MAIN_BTNVideo, ATTR_DIMMED) == 1 &&
+               Attr(panelMain, MAIN_BTNData, ATTR_DIMMED) == 1;
+    }
+    static bool ModeButtonsUsable() {
+        return Attr(panelMain, MAIN_BTNRun, ATTR_DIMMED) == 0 &&
+               Attr(panelMain, MAIN_BTNVideo, ATTR_DIMMED) == 0 &&
+               Attr(panelMain, MAIN_BTNData, ATTR_DIMMED) == 0 &&
+               Attr(panelPara2, PARA2_ButtonTeach, ATTR_DIMMED) == 0;
+    }
     static GraphControl* Graph(int control) { return GraphCtrl(panelMain, control); }
 
     // Points of plot `index` of a main-panel graph.

@@ -31,17 +31,6 @@ class ModesUnderFaults : public DisplayTest {
     static void ClickButton(int control) {
         QTest::mouseClick(CtrlWidget(panelMain, control), Qt::LeftButton);
     }
-    static bool ModeButtonsDimmed() {
-        return Attr(panelMain, MAIN_BTNRun, ATTR_DIMMED) == 1 &&
-               Attr(panelMain, MAIN_BTNVideo, ATTR_DIMMED) == 1 &&
-               Attr(panelMain, MAIN_BTNData, ATTR_DIMMED) == 1;
-    }
-    static bool ModeButtonsUsable() {
-        return Attr(panelMain, MAIN_BTNRun, ATTR_DIMMED) == 0 &&
-               Attr(panelMain, MAIN_BTNVideo, ATTR_DIMMED) == 0 &&
-               Attr(panelMain, MAIN_BTNData, ATTR_DIMMED) == 0 &&
-               Attr(panelPara2, PARA2_ButtonTeach, ATTR_DIMMED) == 0;
-    }
 
     // Commands the sensor received from frame `from` on.
     std::set<int> CommandsFrom(size_t from) {

@@ -10,18 +10,6 @@ using lt::testing::DisplayTest;
 class RunLoop : public DisplayTest {
   protected:
     static void PressRun() { CC_BTNRun(panelMain, MAIN_BTNRun, EVENT_COMMIT); }
-
-    static bool ModeButtonsDimmed() {
-        return Attr(panelMain, MAIN_BTNRun, ATTR_DIMMED) == 1 &&
-               Attr(panelMain, MAIN_BTNVideo, ATTR_DIMMED) == 1 &&
-               Attr(panelMain, MAIN_BTNData, ATTR_DIMMED) == 1;
-    }
-    static bool ModeButtonsUsable() {
-        return Attr(panelMain, MAIN_BTNRun, ATTR_DIMMED) == 0 &&
-               Attr(panelMain, MAIN_BTNVideo, ATTR_DIMMED) == 0 &&
-               Attr(panelMain, MAIN_BTNData, ATTR_DIMMED) == 0 &&
-               Attr(panelPara2, PARA2_ButtonTeach, ATTR_DIMMED) == 0;
-    }
 };
 
 TEST_F(RunLoop, RequestsInTurnEachCarryingTheCurrentPara0) {
