@@ -18,6 +18,9 @@ uint64_t runCycleCount = 0;
 
 namespace {
 
+// The longest RUN waits for a line to settle before it asks again.
+constexpr double kMaxSettleTime = 0.100;
+
 // RUN's last request as it went out: txFrame may since carry another operation's frame.
 uint8_t lastRequest[kFrameSize];
 

@@ -7,8 +7,6 @@
 // A line is quiet after this long without a byte: a few byte times at the rate of
 // `baudIndex`, but not before a USB adapter's latency has passed.
 double QuietLineTime(int32_t baudIndex);
-// The longest RUN waits for a line to settle before it asks again.
-inline constexpr double kMaxSettleTime = 0.100;
 
 // Before a raw read: drops stale input until the line has been quiet (at most the reply
 // time-out), keeping a frame the sensor has begun to send on its own. The receive handler
