@@ -38,6 +38,20 @@ uint16_t LayoutTriggerMode() {
     return para0[para0::kTriggerMode];
 }
 
+unsigned short RecorderModeChosen() {
+    unsigned short mode = 0;
+    GetCtrlVal(panelRecorder, RECORDER_DROPrs232mode, &mode);
+    return mode;
+}
+
+// Mode 0 takes the panel's increment and count, 1 waits for the trigger's frames, 2
+// cannot be recorded; 3 leaves the controls as they are.
+void DimControlsOfMode(unsigned short mode) {
+    if (mode == 0) SetModeControlsDimmed(0, 0);
+    if (mode == 1) SetModeControlsDimmed(1, 0);
+    if (mode == 2) SetModeControlsDimmed(1, 1);
+}
+
 void ShowTriggerMode(unsigned int mode) {
     SetCtrlVal(panelPara2, PARA2_DROPtrigmode, mode);
 }
@@ -65,6 +79,13 @@ void SetRecordingButtonsDimmed(int dimmed) {
     DimSensorCommand(panelMain, MAIN_BTNVideo, dimmed);
     DimSensorCommand(panelPara2, PARA2_ButtonTeach, dimmed);
     DimSensorCommand(panelRecorder, RECORDER_CBTNStartRecord, dimmed);
+    // The file being written and its mode stay as they are until the recording ends: a
+    // file chosen meanwhile would be deleted or replaced under the rows.
+    SetCtrlAttribute(panelRecorder, RECORDER_DROPrs232mode, ATTR_DIMMED, dimmed);
+    if (dimmed)
+        SetCtrlAttribute(panelRecorder, RECORDER_PICBTNrecfile, ATTR_DIMMED, 1);
+    else
+        DimControlsOfMode(RecorderModeChosen());
 }
 
 void SetRecorderStatus(const std::string& text) {
@@ -142,18 +163,14 @@ int CC_DROPrs232mode(int panel, int control, int event) {
     if (event != EVENT_VAL_CHANGED && event != EVENT_COMMIT) return 0;
     unsigned short mode = 0;
     GetCtrlVal(panel, control, &mode);
+    DimControlsOfMode(mode);
     switch (mode) {
         case 0:
-            SetModeControlsDimmed(0, 0);
+        case 2:
             ShowTriggerMode(LayoutTriggerMode());
             break;
         case 1:
-            SetModeControlsDimmed(1, 0);
             ShowTriggerMode(1);
-            break;
-        case 2:
-            SetModeControlsDimmed(1, 1);
-            ShowTriggerMode(LayoutTriggerMode());
             break;
         default:
             break;

@@ -129,6 +129,23 @@ TEST_F(Recording, WhileRecordingTheMeasuringButtonsAreDimmedAndProgressShows) {
     EXPECT_EQ(seen.seconds, 2) << "five samples at 0.5 s: 2.5 s, truncated";
 }
 
+// The file being written and its mode cannot be changed while the rows go in (a file
+// chosen meanwhile would be deleted under them); afterwards the mode's dimming is back.
+TEST_F(Recording, TheFileAndModeStayWhileRecording) {
+    Start();
+    SetSampling(0, 0.5, 4);
+    int fileDimmed = 0, modeDimmed = 0;
+    WhenSamplesTaken(2, [&] {
+        fileDimmed = Attr(panelRecorder, RECORDER_PICBTNrecfile, ATTR_DIMMED);
+        modeDimmed = Attr(panelRecorder, RECORDER_DROPrs232mode, ATTR_DIMMED);
+    });
+    PressStart();
+    EXPECT_EQ(fileDimmed, 1);
+    EXPECT_EQ(modeDimmed, 1);
+    EXPECT_EQ(Attr(panelRecorder, RECORDER_PICBTNrecfile, ATTR_DIMMED), 0);
+    EXPECT_EQ(Attr(panelRecorder, RECORDER_DROPrs232mode, ATTR_DIMMED), 0);
+}
+
 struct CountCase {
     int count;
     double increment;
