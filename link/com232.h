@@ -51,6 +51,9 @@ int32_t OpenSensorPort(int32_t port, int32_t index);
 // with the cause in plain words and what to do); empty while the port is usable. A lost
 // port is watched and taken back by itself (linkHooks.portBack).
 extern std::string portLostText;
+// How often the sensor's port was lost since the start: a loop that notes it at its start
+// learns of a loss that was mended (the port back, portLostText empty) before it ended.
+extern int portLosses;
 // Recorder frames (kinds 18 and 19) reach replyFlag only while this is set: the recorder
 // awaits them; at any other time they are frames the sensor sends on its own.
 extern bool recorderFramesWanted;

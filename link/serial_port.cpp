@@ -73,6 +73,7 @@ void OnSensorPortLost(int port, void* /*data*/) {
     const LossWords& words = WordsOfLoss(GetComLossCause(port));
     portLostText =
         "Sensor port " + ResolveComDevice(port) + " lost: " + words.reason + " - " + words.advice;
+    ++portLosses;
     CloseCom(port);
     stopRequest = 1;
     SetStatus(portLostText, true);
@@ -101,6 +102,7 @@ void OnSensorPortBack(int port, void* /*data*/) {
 }  // namespace
 
 std::string portLostText;
+int portLosses = 0;
 bool recorderFramesWanted = false;
 
 long BaudRateOfIndex(int32_t index) {

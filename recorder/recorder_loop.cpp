@@ -52,7 +52,8 @@ void ShowFinalDisplay(int32_t code, int rows) {
     if (code == kRecordPortLost) {
         SetRecorderStatusLook(VAL_RED, kLeaveAsIs, kLeaveAsIs);
         SetRecorderStatus("DATA-REC. ERROR - PORT LOST!");
-        SetStatus(portLostText, true);
+        // A port back already keeps the reconnect's words on the status line.
+        if (!portLostText.empty()) SetStatus(portLostText, true);
         return;
     }
     for (const auto& d : kFinalDisplays) {
@@ -158,6 +159,7 @@ int RunRecording(int mode) {
         count = setting;
     }
     const double start = Timer();
+    const int lossesAtStart = portLosses;
     long begun = 0;
     long shownSeconds = -1;
     stopRequest = 0;
@@ -190,8 +192,9 @@ int RunRecording(int mode) {
     }
     recorderFramesWanted = false;
     if (streamed) SetComPolled(connection.comPort, 0);
-    // The rows so far stay; the reason is the port, not the stop button.
-    if (!portLostText.empty()) stopRequest = kRecordPortLost;
+    // The rows so far stay; the reason is the port, not the stop button, also when the
+    // port came back before the loop saw the stop.
+    if (!portLostText.empty() || portLosses != lossesAtStart) stopRequest = kRecordPortLost;
     return samples;
 }
 

@@ -160,6 +160,45 @@ TEST(LinkKeepsWorking, PulledAdapterStopsARecordingAndKeepsItsRows) {
     emulator.waitForFinished(3000);
 }
 
+// A short unplug while the recorder waits for a reply: the port is back (and the sensor
+// identified again) before the loop sees the stop. The recording still ends as lost, not
+// as stopped, and the status line keeps the reconnect's words.
+TEST(LinkKeepsWorking, AShortUnplugDuringARecordingEndsItAsLost) {
+    lt::testing::UseRealClock();
+    QTemporaryDir dir;
+    const std::string link = dir.filePath("ttyLT").toStdString();
+    QProcess emulator;
+    emulator.start(LT_BINARY_DIR "/lt_emulator",
+                   {"--pty", "--baud", "115200", "--link", QString::fromStdString(link)});
+    ASSERT_TRUE(emulator.waitForReadyRead(5000));
+    ASSERT_TRUE(bench::StartProgram(link, 115200));
+    recordFilePath = dir.filePath("RECORD.DAT").toStdString();
+    SetCtrlVal(panelRecorder, RECORDER_DROPrs232mode, 0);
+    // As fast as the replies come: the recorder is nearly always waiting for one.
+    SetCtrlVal(panelRecorder, RECORDER_TimeIncrementSetting, 0.0);
+    SetCtrlVal(panelRecorder, RECORDER_SampleCountSetting, 30000);
+    const auto signalEmulator = [&](int sig) {
+        ::kill(static_cast<pid_t>(emulator.processId()), sig);
+    };
+    QTimer::singleShot(1000, [&] { signalEmulator(SIGUSR1); });
+    QTimer::singleShot(1400, [&] { signalEmulator(SIGUSR2); });
+    CC_CBTNStartRecord(panelRecorder, RECORDER_CBTNStartRecord, EVENT_COMMIT);
+
+    EXPECT_EQ(stopRequest, kRecordPortLost) << statusText;
+    std::string box;
+    GetCtrlVal(panelRecorder, RECORDER_RecorderStatusBox, &box);
+    EXPECT_EQ(box, "DATA-REC. ERROR - PORT LOST!");
+    EXPECT_EQ(statusText.find("Data-Recorder stopped!"), std::string::npos) << statusText;
+    EXPECT_TRUE(PumpUntil([] { return portLostText.empty(); }, 5.0)) << "the port came back";
+    EXPECT_NE(statusText.find("Sensor port " + link), std::string::npos) << statusText;
+    double rows = 0;
+    GetCtrlVal(panelRecorder, RECORDER_SamplesTakenIndicator, &rows);
+    EXPECT_EQ(RowsIn(recordFilePath), static_cast<int>(rows));
+    CloseCom(connection.comPort);
+    emulator.terminate();
+    emulator.waitForFinished(3000);
+}
+
 // The adapter goes away in the middle of RUN and comes back under the same name: RUN ends
 // with the loss, then the port is reopened and the sensor identified again by itself.
 TEST(LinkKeepsWorking, PulledAdapterIsReportedAndTakenBack) {
