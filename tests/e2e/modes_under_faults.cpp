@@ -55,6 +55,16 @@ std::unique_ptr<QTimer> When(std::function<bool()> condition, std::function<void
     return timer;
 }
 
+// Runs `action` once after `ms` milliseconds, unless the timer is gone by then.
+std::unique_ptr<QTimer> After(int ms, std::function<void()> action) {
+    auto timer = std::make_unique<QTimer>();
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer.get(), &QTimer::timeout, action);
+    timer->start(ms);
+    return timer;
+}
+
 // Command and argument of every frame in the emulator's log (one frame a line, hex).
 std::vector<std::pair<int, int>> LoggedRequests(const std::string& path) {
     std::vector<std::pair<int, int>> requests;
@@ -110,7 +120,7 @@ TEST(ModesUnderFaults, RunClickedRightAfterStopInVideoWaitsForTheCycle) {
     }
 
     const uint64_t before = runCycleCount;
-    QTimer::singleShot(1000, [] { ClickButton(MAIN_BTNStop); });
+    auto stop = After(1000, [] { ClickButton(MAIN_BTNStop); });
     ClickButton(MAIN_BTNRun);
     EXPECT_NE(statusText, "Timeout RS232-Line!");
     EXPECT_GT(runCycleCount - before, 10u);  // about 25 a second at 19200 baud
@@ -147,7 +157,7 @@ TEST(ModesUnderFaults, BytesAfterEveryReplyNeitherSpoilIdentificationNorProfiles
         drawnMaximum = 0;
         profilesDrawn = 0;
         displayListeners.profileDrawn = OnProfileDrawn;
-        QTimer::singleShot(3000, [] { ClickButton(MAIN_BTNStop); });
+        auto stop = After(3000, [] { ClickButton(MAIN_BTNStop); });
         ClickButton(MAIN_BTNVideo);
         displayListeners.profileDrawn = nullptr;
 
@@ -167,11 +177,14 @@ TEST(ModesUnderFaults, RunGoesOnPastSingleLostReplies) {
     ASSERT_EQ(sensorClass, 1) << statusText;
 
     const uint64_t before = runCycleCount;
-    QTimer::singleShot(4500, [] { ClickButton(MAIN_BTNStop); });
-    const double start = Timer();
+    double stoppedAt = 0;
+    auto stop = After(4500, [&stoppedAt] {
+        stoppedAt = Timer();
+        ClickButton(MAIN_BTNStop);
+    });
     ClickButton(MAIN_BTNRun);
 
-    EXPECT_GT(Timer() - start, 4.4);
+    EXPECT_GT(stoppedAt, 0.0) << "RUN ended before STOP";
     EXPECT_NE(statusText, "Timeout RS232-Line!");
     EXPECT_GT(runCycleCount - before, 120u);  // past the first lost reply at least
     EXPECT_TRUE(ModeButtonsUsable());
