@@ -166,8 +166,12 @@ void ConnectAtStartUp() {
     RefreshDependentControls();
     int popupShown = 0;
     GetPanelAttribute(panelConnect, ATTR_PANEL_VISIBLE, &popupShown);
-    // No echo: most often the sensor runs at another rate than the one stored.
-    if (popupShown && connection.commType == 0)
+    // No echo: most often the sensor runs at another rate than the one stored; one that
+    // answered too late runs at this rate on a slow line.
+    if (popupShown && SensorAnsweredLate())
+        SetStatus(statusText + " - " + LateAnswerReason() + ": check the adapter or the bridge",
+                  true);
+    else if (popupShown && connection.commType == 0)
         SetStatus(statusText + " - no answer at " +
                       std::to_string(BaudRateOfIndex(connection.baudIndex)) +
                       " baud: SEARCH in the Connect popup tries every rate",

@@ -49,6 +49,10 @@ std::string NoAnswerReason() {
     return "no answer at " + RateText();
 }
 
+std::string LateAnswerReason() {
+    return "the sensor answers, but later than the time-out";
+}
+
 std::string ConnectionStateText() {
     const LinkStatus status = CurrentLinkStatus();
     const std::string device = ConnectionDeviceShown();
@@ -77,7 +81,8 @@ int ReconnectLostPort(int32_t port) {
     if (linkClosing) return 0;
     if (LinkControlsDimmed())
         SetStatus(sensorPort + " did not reconnect: " + CurrentLinkStatus().reason +
-                      " - SEARCH in the Connect popup tries every rate",
+                      (SensorAnsweredLate() ? " - check the adapter or the bridge"
+                                            : " - SEARCH in the Connect popup tries every rate"),
                   true);
     else
         SetStatus(sensorPort + " reconnected: " + statusText, true);

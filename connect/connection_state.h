@@ -17,6 +17,8 @@ void ShowConnecting();
 void NoteConnectionFailure(const std::string& reason);
 // Why a sensor that gave no echo failed: "no answer at <rate> baud".
 std::string NoAnswerReason();
+// The reason when the sensor's echo came only after the time-out.
+std::string LateAnswerReason();
 // What the state line says: "Connecting to <device> ...", "Simulated sensor", "Connected -
 // <device> at <rate>", "Lost - <device>: <reason> - <what to do>" or "Not connected -
 // <device>: <reason>".

@@ -55,18 +55,22 @@ bool AcceptFirmwareVersion() {
 
 // Whether the handshake got no echo: the reason is then the rate, not a status text.
 bool noEcho = false;
+// Whether the echo came after its time-out: the reason is then the line, not the rate.
+bool echoLate = false;
 
 void Identify(int32_t port) {
     SendDummyFrame(port);
     Delay(kStepPause);
-    const bool echoed = EchoCheck(port) == 1;
+    const int echo = EchoCheck(port);
     // Closing the main panel ends the handshake at the step it is in.
     if (linkClosing) return;
-    noEcho = !echoed;
-    if (!echoed) {
+    noEcho = echo != 1;
+    if (noEcho) {
+        echoLate = echo < 0 && AwaitLateReply();
+        if (linkClosing) return;
         // Noted first: the popup keeps the state as the one Discard puts back.
         SetLinkControlsDimmed(1);
-        NoteConnectionFailure(NoAnswerReason());
+        NoteConnectionFailure(echoLate ? LateAnswerReason() : NoAnswerReason());
         // The user picks another port or rate there.
         OpenConnectPopupAfterFailure();
         return;
@@ -98,6 +102,7 @@ int ConnectAndIdentify(int32_t port) {
     SetHandshakeRunning(true);
     SetLinkControlsDimmed(1);
     noEcho = false;
+    echoLate = false;
     ForgetSensorBaudWord();  // another sensor may answer now
     Identify(port);
     // The reason first: the state the handshake leaves is shown at once.
@@ -107,4 +112,8 @@ int ConnectAndIdentify(int32_t port) {
     ShowStatus(true);
     ShowConnectionState();
     return 0;
+}
+
+bool SensorAnsweredLate() {
+    return echoLate;
 }

@@ -7,3 +7,6 @@
 // Runs the whole handshake on `port`; messages go to the status lines and popups. The
 // result (0) carries nothing: the outcome is the state it leaves behind.
 int ConnectAndIdentify(int32_t port);
+// True when the last handshake's echo came, but only after the time-out: the line is slow,
+// the rate is right (SEARCH would not help).
+bool SensorAnsweredLate();

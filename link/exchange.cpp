@@ -38,6 +38,10 @@ bool ExchangeCommand(const CommandExchange& exchange) {
     return WaitForReply(exchange.awaited, Timer());
 }
 
+bool AwaitLateReply() {
+    return WaitForReply(kAnyReply, Timer());
+}
+
 int ExchangeRaw(const RawExchange& exchange, uint8_t* answer, int capacity, bool* timedOut) {
     DrainStaleInput(connection.comPort, connection.baudIndex);
     BuildCommandFrame(exchange.command, exchange.argument, exchange.payload);

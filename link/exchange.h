@@ -37,6 +37,9 @@ struct CommandExchange {
 // kReplyTimeout seconds have passed. True when it came; the reply is in rxBuffer,
 // replyWords and replyFlag, as the receive handler left it.
 bool ExchangeCommand(const CommandExchange& exchange);
+// After an exchange that timed out: waits one more time-out for any reply. True when one
+// came, later than the time-out (a slow line or bridge rather than another rate).
+bool AwaitLateReply();
 
 // A command answered by a raw run of `answerBytes` bytes (a data block, the firmware
 // text) instead of a frame. The receive handler is set aside meanwhile and installed

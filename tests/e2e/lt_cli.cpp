@@ -310,11 +310,21 @@ TEST_F(LtCli, RefusesFilesThatHoldNoParameters) {
     }
 }
 
+// A silent sensor and a late one both exit 1 with the time-out, and the reason tells
+// them apart: a late echo is a slow line, not another rate.
 TEST_F(LtCli, ASilentSensorExitsOneWithTheStatusText) {
-    PtyEmulator emulator({"--fault", "silent"});
-    const CliResult r = RunCli({"identify", "--device", emulator.device()});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("Timeout"), std::string::npos) << r.err;
+    const struct {
+        const char* fault;
+        const char* reason;
+    } cases[] = {{"silent", "no answer at 19200 baud"},
+                 {"late=2.0", "the sensor answers, but later than the time-out"}};
+    for (const auto& c : cases) {
+        PtyEmulator emulator({"--fault", c.fault});
+        const CliResult r = RunCli({"identify", "--device", emulator.device()});
+        EXPECT_EQ(r.exitCode, 1) << c.fault;
+        EXPECT_NE(r.err.find("Timeout"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
 }
 
 // One sensor through the other commands, as a commissioning script would run them.

@@ -12,6 +12,7 @@
 #include "display/display_tables.h"
 #include "link/com232.h"
 #include "link/identification.h"
+#include "link/link_controls.h"
 #include "params/parameter_set.h"
 #include "platform/graphs/graph_control.h"
 #include "sensor/sensor_config.h"
@@ -261,6 +262,29 @@ TEST_F(Handshake, EveryOutcomeEndsInItsState) {
         const bool read =
             commands.size() >= 2 && std::equal(commands.end() - 2, commands.end(), reads.begin());
         EXPECT_EQ(read, o.parametersRead);
+    }
+}
+
+// A sensor whose echo comes only after the time-out runs at this rate on a slow line: the
+// reason says so instead of blaming the rate (SEARCH, which tries every rate, would not
+// help); one that stays silent is still "no answer at" the rate.
+TEST_F(Handshake, ALateEchoIsNotTakenForAnotherRate) {
+    const struct {
+        const char* name;
+        double lateBy;
+        bool silent;
+        const char* reason;
+    } cases[] = {{"late", 2.0, false, "the sensor answers, but later than the time-out"},
+                 {"silent", 0.0, true, "no answer at 19200 baud"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart(SensorConfig::Standard());
+        Faults().lateBy = c.lateBy;
+        Faults().silent = c.silent;
+        ConnectAndIdentify(connection.comPort);
+        EXPECT_TRUE(LinkButtonsDimmed());
+        EXPECT_EQ(SensorAnsweredLate(), !c.silent);
+        EXPECT_EQ(CurrentLinkStatus().reason, c.reason);
     }
 }
 

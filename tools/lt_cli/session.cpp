@@ -64,7 +64,13 @@ int OpenConnection(const Connection& c) {
 int IdentifySensor() {
     ConnectAndIdentify(connection.comPort);
     RefreshDependentControls();
-    if (LinkControlsDimmed()) return Fail(kSensorFailed, Status());
+    if (LinkControlsDimmed()) {
+        // The reason too: a late sensor is on a slow line, a silent one perhaps at another rate.
+        const std::string reason = CurrentLinkStatus().reason;
+        return Fail(kSensorFailed,
+                    Status() + (reason.empty() || reason == Status() ? std::string()
+                                                                     : " (" + reason + ")"));
+    }
     return kDone;
 }
 
