@@ -12,14 +12,19 @@
 //   bench_recorder_capture [SECONDS [BAUD [RATE]]]   (default 10 s a recording, 60 for the
 //                                                    full run; every baud rate and rate;
 //                                                    mode 0 runs at 115200 without a RATE)
+//   bench_recorder_capture --memory [ROWS]           (resident memory over ROWS rows, 30000
+//                                                    by default, the Recorder panel shown)
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/subpanels.h"
 #include "bench/bare_exchange.h"
 #include "bench/bench_support.h"
 #include "recorder/recorder.h"
@@ -126,21 +131,33 @@ void Record(long baud, int rate, double seconds) {
     std::filesystem::remove(stats);
 }
 
-// Mode 0 at `increment`: the recording is stopped after `seconds`; the row then being asked
-// for still comes in, so rows may be one above those due.
-void RecordOnRequest(double increment, double seconds) {
-    constexpr long kBaud = 115200;
-    const std::string dir = std::filesystem::temp_directory_path().string();
-    bench::EmulatorProcess emulator({"--pty", "--baud", std::to_string(kBaud)});
-    if (emulator.device().empty() || !bench::StartProgram(emulator.device(), kBaud)) {
+constexpr long kOnRequestBaud = 115200;
+
+// The program on the emulator, the Recorder set to mode 0 at `increment` for `count` rows;
+// nullptr (and a line in the results) when either did not start.
+std::unique_ptr<bench::EmulatorProcess> StartOnRequest(double increment, int count) {
+    auto emulator = std::make_unique<bench::EmulatorProcess>(
+        std::vector<std::string>{"--pty", "--baud", std::to_string(kOnRequestBaud)});
+    if (emulator->device().empty() || !bench::StartProgram(emulator->device(), kOnRequestBaud)) {
         bench::Report(kResults, "emulator or program did not start\n");
-        return;
+        return nullptr;
     }
-    recordFilePath = dir + "/bench_recorder_capture.dat";
+    recordFilePath =
+        std::filesystem::temp_directory_path().string() + "/bench_recorder_capture.dat";
     std::filesystem::remove(recordFilePath);
     SetCtrlVal(panelRecorder, RECORDER_DROPrs232mode, 0);
     SetCtrlVal(panelRecorder, RECORDER_TimeIncrementSetting, increment);
-    SetCtrlVal(panelRecorder, RECORDER_SampleCountSetting, kMaxRecordSamples);
+    SetCtrlVal(panelRecorder, RECORDER_SampleCountSetting, count);
+    return emulator;
+}
+
+// Mode 0 at `increment`: the recording is stopped after `seconds`; the row then being asked
+// for still comes in, so rows may be one above those due.
+void RecordOnRequest(double increment, double seconds) {
+    constexpr long kBaud = kOnRequestBaud;
+    const auto started = StartOnRequest(increment, kMaxRecordSamples);
+    if (!started) return;
+    const bench::EmulatorProcess& emulator = *started;
 
     double startTime = 0, cpuAtStart = 0, wall = 0, cpu = 0;
     QTimer stop;
@@ -185,10 +202,44 @@ void RecordOnRequest(double increment, double seconds) {
     bench::Report(kResults, line);
 }
 
+// Resident memory over a recording of `count` rows as fast as the line goes, with the
+// Recorder panel on screen: its per-row updates must not keep anything.
+void RecordMemory(int count) {
+    const auto emulator = StartOnRequest(0.0, count);
+    if (!emulator) return;
+    CC_TOGGBTN_Recorder(panelMain, MAIN_TOGGBTN_Recorder, EVENT_COMMIT);
+    constexpr int kEarlyRows = 5000;  // past the first pictures of the panel and its texts
+    long early = 0;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        double rows = 0;
+        GetCtrlVal(panelRecorder, RECORDER_SamplesTakenIndicator, &rows);
+        if (early == 0 && rows >= kEarlyRows) early = bench::ResidentKiB();
+    });
+    look.start(50);
+    CC_CBTNStartRecord(panelRecorder, RECORDER_CBTNStartRecord, EVENT_COMMIT);
+    look.stop();
+    const long rows = ReadRows(recordFilePath).count;
+    const long end = bench::ResidentKiB();
+    CloseCom(connection.comPort);
+    std::filesystem::remove(recordFilePath);
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "memory, Recorder panel shown: %.1f MB at %d rows, %.1f MB at %ld rows "
+                  "(%+.2f MB; target flat within 1 MB)\n",
+                  early / 1024.0, kEarlyRows, end / 1024.0, rows, (end - early) / 1024.0);
+    bench::Report(kResults, line);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (!bench::InitRuntime(argc, argv)) return 1;
+    if (argc > 1 && std::string(argv[1]) == "--memory") {
+        bench::StartResults(kResults, "Recorder memory");
+        RecordMemory(argc > 2 ? std::atoi(argv[2]) : 30000);
+        return 0;
+    }
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     if (seconds <= 0) {
         std::fprintf(stderr, "usage: bench_recorder_capture [SECONDS [BAUD [RATE]]]\n");
