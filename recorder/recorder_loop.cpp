@@ -4,6 +4,7 @@
 #include <string>
 
 #include "display/gui.h"
+#include "display/mode_running.h"
 #include "link/com232.h"
 #include "link/exchange.h"
 #include "panels/T-VEK-LT-RevazA314.h"
@@ -236,8 +237,11 @@ int CC_CBTNStartRecord(int /*panel*/, int /*control*/, int event) {
     }
     FlushInQ(connection.comPort);
     FlushOutQ(connection.comPort);
+    // A running mode to STOP too: it ends the recording, whose end gives the buttons back.
+    ModeBegins();
     const int rows = RunRecording(mode);
     EndRecording();
+    ModeEnds();
     ShowFinalDisplay(stopRequest, rows);
     return 0;
 }

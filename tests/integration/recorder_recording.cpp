@@ -129,6 +129,25 @@ TEST_F(Recording, WhileRecordingTheMeasuringButtonsAreDimmedAndProgressShows) {
     EXPECT_EQ(seen.seconds, 2) << "five samples at 0.5 s: 2.5 s, truncated";
 }
 
+// The main panel's STOP ends a recording as well; RUN and VIDEO come back only once the
+// recording is over, so that no mode starts inside the recorder's exchange.
+TEST_F(Recording, MainStopEndsTheRecordingBeforeTheModesComeBack) {
+    Start();
+    SetSampling(0, 0.5, 10);
+    int runDimmed = 0, videoDimmed = 0;
+    WhenSamplesTaken(2, [&] {
+        CC_BTNStop(panelMain, MAIN_BTNStop, EVENT_COMMIT);
+        runDimmed = Attr(panelMain, MAIN_BTNRun, ATTR_DIMMED);
+        videoDimmed = Attr(panelMain, MAIN_BTNVideo, ATTR_DIMMED);
+    });
+    PressStart();
+    EXPECT_EQ(runDimmed, 1);
+    EXPECT_EQ(videoDimmed, 1);
+    EXPECT_EQ(stopRequest, kRecordStopped);
+    EXPECT_EQ(Attr(panelMain, MAIN_BTNRun, ATTR_DIMMED), 0);
+    EXPECT_EQ(Attr(panelMain, MAIN_BTNVideo, ATTR_DIMMED), 0);
+}
+
 // The file being written and its mode cannot be changed while the rows go in (a file
 // chosen meanwhile would be deleted under them); afterwards the mode's dimming is back.
 TEST_F(Recording, TheFileAndModeStayWhileRecording) {
