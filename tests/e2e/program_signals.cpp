@@ -68,6 +68,19 @@ class ProgramSignals : public ::testing::Test {
         return clock.elapsed() / 1000.0;
     }
 
+    // `signal` ends the program within 2 s, in order: exit 0 and the settings written
+    // with the device it was started on.
+    void ExpectEndInOrderOn(int signal, const QString& device) {
+        const double seconds = Terminate(signal);
+        EXPECT_GE(seconds, 0.0);
+        EXPECT_LT(seconds, 2.0);
+        EXPECT_EQ(app_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app_.exitCode(), 0);
+        QFile settings(Settings());
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly)) << "settings written";
+        EXPECT_TRUE(settings.readAll().contains(("COM Device = \"" + device + "\"").toLatin1()));
+    }
+
     QString Log() const { return dir_.filePath("frames.log"); }
     QString Settings() const { return dir_.filePath("LT-Zazir.ini"); }
 
@@ -86,14 +99,7 @@ TEST_F(ProgramSignals, TerminationWithAPopupOpenEndsInOrder) {
     QThread::msleep(500);  // the popup is up
     ASSERT_EQ(app_.state(), QProcess::Running) << "waits for the popup";
 
-    const double seconds = Terminate();
-    EXPECT_GE(seconds, 0.0);
-    EXPECT_LT(seconds, 2.0);
-    EXPECT_EQ(app_.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app_.exitCode(), 0);
-    QFile settings(Settings());
-    ASSERT_TRUE(settings.open(QIODevice::ReadOnly)) << "settings written";
-    EXPECT_TRUE(settings.readAll().contains(("COM Device = \"" + device + "\"").toLatin1()));
+    ExpectEndInOrderOn(SIGTERM, device);
 }
 
 // Closing the terminal the program was started from (SIGHUP) ends it as SIGTERM does:
@@ -105,14 +111,7 @@ TEST_F(ProgramSignals, HangUpEndsInOrderAndKeepsTheSettings) {
     ASSERT_TRUE(SensorReceived("00 55 00 07", 5000)) << "the firmware text was asked for";
     QThread::msleep(500);
 
-    const double seconds = Terminate(SIGHUP);
-    EXPECT_GE(seconds, 0.0);
-    EXPECT_LT(seconds, 2.0);
-    EXPECT_EQ(app_.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app_.exitCode(), 0);
-    QFile settings(Settings());
-    ASSERT_TRUE(settings.open(QIODevice::ReadOnly)) << "settings written";
-    EXPECT_TRUE(settings.readAll().contains(("COM Device = \"" + device + "\"").toLatin1()));
+    ExpectEndInOrderOn(SIGHUP, device);
 }
 
 // A FIFO in place of the settings file: the program starts with its defaults (and says
