@@ -20,6 +20,7 @@
 #include "tests/integration/identify_support.h"
 #include "tests/integration/popup_support.h"
 #include "tests/support/app_fixture.h"
+#include "tests/support/window_on_emulator.h"
 
 namespace {
 
@@ -35,24 +36,15 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-class ConnectFlow : public AppFixture {
+class ConnectFlow : public WindowOnEmulator {
   protected:
     void SetUp() override {
-        openPortInSetUp = false;
-        AppFixture::SetUp();
-        UseRealClock();
+        WindowOnEmulator::SetUp();
         SetStoredConnection({});
     }
 
     // Start-up as the program makes it, with `device` from the command line.
-    void StartUpOn(const std::string& device) {
-        ProgramOptions options;
-        options.device = device;
-        ASSERT_TRUE(StartUp(options));
-        QWidget* window = PanelWidget(panelMain);
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    }
+    static void StartUpOn(const std::string& device) { StartWindowOn(device); }
 
     // A key pressed while the keyboard is in the popup.
     static void PressKey(Qt::Key key) {
