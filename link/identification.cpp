@@ -12,7 +12,6 @@
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/runtime.h"
 
-SensorInfo sensorInfo{};
 
 namespace {
 
@@ -105,10 +104,6 @@ void ApplyNoModelInformation() {
 }
 
 }  // namespace
-
-bool HardwareInfoRead() {
-    return sensorInfo.replyKind == kHardwareInfoKind;
-}
 
 int VideoAxisStep(uint16_t range) {
     for (const AxisStep& s : kAxisSteps)
