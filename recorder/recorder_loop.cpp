@@ -46,7 +46,12 @@ const char* const kSamplingTexts[] = {
 
 // A recording that ended early says how much of it is in the file.
 std::string RowsKept(int rows) {
-    return " " + std::to_string(rows) + (rows == 1 ? " row" : " rows") + " in the data-file.";
+    // Appended piece by piece: GCC 12 at -O3 takes "text" + string for an overlapping copy.
+    std::string text = " ";
+    text += std::to_string(rows);
+    text += rows == 1 ? " row" : " rows";
+    text += " in the data-file.";
+    return text;
 }
 
 void ShowFinalDisplay(int32_t code, int rows) {

@@ -74,7 +74,8 @@ int RunRaw(const QStringList& arguments) {
     for (int i = 0; i < numbers.size(); ++i) {
         long value = 0;
         if (!ParseWord(numbers[i], &value))
-            return line.usageError("'" + numbers[i].toStdString() + "' is no number of 0 to 65535");
+            return line.usageError(std::string("'") + numbers[i].toStdString() +
+                                   "' is no number of 0 to 65535");
         words[i] = static_cast<uint16_t>(value);
     }
     int answerBytes = AnswerLength(words[0]);
