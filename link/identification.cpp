@@ -12,7 +12,6 @@
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/runtime.h"
 
-
 namespace {
 
 constexpr uint16_t kHardwareInfoKind = CMD_HARDWARE_INFO;

@@ -22,8 +22,7 @@ TEST_F(TerminationHold, ASignalWaitsForTheReleaseAndASecondAbandons) {
     testing::internal::CaptureStderr();
     std::raise(SIGTERM);
     for (int i = 0; i < 100; ++i) ProcessSystemEvents();
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("finishing the work"),
-              std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("finishing the work"), std::string::npos);
     EXPECT_TRUE(RecordedEvents().empty()) << "the panel is not closed while the work runs";
 
     EXPECT_EXIT(std::raise(SIGINT), ::testing::ExitedWithCode(kTerminationAbandonedExit),
