@@ -72,6 +72,5 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (!ParseCommandLine(ArgumentsOf(argc, argv), &options, &exitCode)) return exitCode;
     if (InitCVIRTE(argc, argv) == 0) return -1;
-    WarmUpHeapForFirstPaint();
     return RunProgram(options);
 }

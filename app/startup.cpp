@@ -30,8 +30,6 @@ constexpr int kPopupTop = 278;
 constexpr int kPopupLeft = 336;
 // The main panel keeps the place the panel file (and the screen) gives it.
 constexpr int kOwnPosition = -1;
-// How long start-up waits for the display to let the shown window be drawn.
-constexpr double kFirstPaintWaitSeconds = 0.25;
 
 struct PanelSlot {
     int* handle;
@@ -179,11 +177,7 @@ void ConnectAtStartUp() {
 }
 
 bool StartUp(const ProgramOptions& options) {
-    // The window is made as soon as its panel file gave its size, and the memory of its
-    // first picture is written on another core while the panels load.
-    PrepareFirstPaintOfNextWindow();
     if (!LoadPanels(kMainPanel)) return false;
-    PrepareFirstPaint(panelMain);
     if (!LoadPanels(kFirstChildPanels)) return false;
     InstallHelpOnHover();
     if (options.reportFirstPaint) ReportFirstPaint(panelMain);
@@ -195,7 +189,6 @@ bool StartUp(const ProgramOptions& options) {
     RefreshHelpBoxes();
     ShowStartupPanels();
     ShowConnectingInView();
-    AwaitFirstPaint(panelMain, kFirstPaintWaitSeconds);
     // What the window does not show at start is built while it is on screen.
     if (!BuildLaterPanels()) return false;
     ConnectAtStartUp();

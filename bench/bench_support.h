@@ -118,10 +118,7 @@ inline void StartResults(const std::string& file, const std::string& title) {
 // Sets up the application object; the benchmarks run offscreen unless told otherwise.
 inline bool InitRuntime(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    if (InitCVIRTE(argc, argv) == 0) return false;
-    // The program's heap settings, so that its paint buffers are measured as it keeps them.
-    WarmUpHeapForFirstPaint();
-    return true;
+    return InitCVIRTE(argc, argv) != 0;
 }
 
 }  // namespace bench

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 
 packages=(cmake make g++ qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-tools-dev
-  libqcustomplot-dev libfontconfig-dev libxcb1-dev pkgconf libgtest-dev libgmock-dev xvfb xauth dbus-daemon python3
+  libqcustomplot-dev pkgconf libgtest-dev libgmock-dev xvfb xauth dbus-daemon python3
   python3-pandas)
 
 scripts/install-packages.sh "${packages[@]}"

@@ -380,17 +380,8 @@ int SetCtrlElidedText(int panel, int control, const std::string& text) {
 int ReportFirstPaint(int) {
     return 0;
 }
-int AwaitFirstPaint(int panel, double) {
-    return WithPanel(panel, [](lt::headless::Panel&) { return 0; });
-}
 int PanelFrameDue(int panel) {
     return WithPanel(panel, [](lt::headless::Panel&) { return 1; });
-}
-int PrepareFirstPaint(int panel) {
-    return WithPanel(panel, [](lt::headless::Panel&) { return 0; });
-}
-int PrepareFirstPaintOfNextWindow() {
-    return 0;
 }
 int SetPanelKeyButtons(int panel, int, int) {
     return WithPanel(panel, [](lt::headless::Panel&) { return 0; });

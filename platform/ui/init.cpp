@@ -5,7 +5,6 @@
 #include "platform/runtime.h"
 #include "platform/termination.h"
 #include "platform/ui/callbacks.h"
-#include "platform/ui/font_config_warmup.h"
 #include "platform/ui/frame_cache_style.h"
 
 #ifndef _WIN32
@@ -156,7 +155,6 @@ int InitCVIRTE(int argc, char** argv) {
         // QApplication keeps a reference to argc for its whole life.
         static int appArgc = 0;
         appArgc = argc;
-        const lt::platform::FontConfigWarmUp fonts;
 #ifndef _WIN32
         const OwnEventLoopChoice loop;
 #endif

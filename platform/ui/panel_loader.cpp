@@ -8,7 +8,6 @@
 #include <QSpinBox>
 #include <QUiLoader>
 #include <limits>
-#include <utility>
 
 #include "platform/graphs/graph_control.h"
 #include "platform/graphs/graph_export.h"
@@ -25,13 +24,7 @@ namespace {
 // A plain loader silently gives a bare QWidget for the runtime's own widget classes.
 class PanelUiLoader : public QUiLoader {
   public:
-    // Called with a top-level root when its first control is made: the file's properties
-    // of the root (its size) are set by then.
-    void (*rootSized)(QWidget* root) = nullptr;
-
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override {
-        if (rootSized && parent && !parent->parentWidget())
-            std::exchange(rootSized, nullptr)(parent);
         if (className == QLatin1String("GraphControl")) {
             auto* graph = new GraphControl(parent);
             graph->setObjectName(name);
@@ -114,14 +107,11 @@ PanelUiLoader& Loader() {
 
 }  // namespace
 
-QWidget* BuildPanelWidget(QIODevice* uiFile, QString* error, QWidget* parent,
-                          void (*rootSized)(QWidget* root)) {
+QWidget* BuildPanelWidget(QIODevice* uiFile, QString* error, QWidget* parent) {
     PanelUiLoader& loader = Loader();
-    loader.rootSized = rootSized;
     // Built in its place: moving a finished tree under a parent resolves the fonts and
     // palettes of all its controls once more.
     QWidget* root = loader.load(uiFile, parent);
-    loader.rootSized = nullptr;
     if (!root && error) *error = loader.errorString();
     if (root) {
         RaiseFreeChildren(root);

@@ -9,10 +9,8 @@ class QWidget;
 namespace lt::platform {
 
 // Builds the widget tree of a Designer file, as a child of `parent` when one is given;
-// nullptr (with *error) when it cannot. `rootSized`, if given, is called with a top-level
-// root once the file gave its size, before its controls are built.
-QWidget* BuildPanelWidget(QIODevice* uiFile, QString* error, QWidget* parent = nullptr,
-                          void (*rootSized)(QWidget* root) = nullptr);
+// nullptr (with *error) when it cannot.
+QWidget* BuildPanelWidget(QIODevice* uiFile, QString* error, QWidget* parent = nullptr);
 // Registers a built tree as a panel of resource `resourceId`: ids resolved, rings given
 // their item values, graphs configured, user input connected to the callbacks.
 int InstallPanel(QWidget* root, int parentPanel, int resourceId);

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include "platform/ui.h"
-#include "platform/ui/backing_store_warmup.h"
 #include "platform/ui/callbacks.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/control_style.h"
@@ -55,14 +54,6 @@ lt::platform::Panel* PanelOrNull(int panel) {
     return lt::platform::FindPanel(panel);
 }
 
-// The panel, for a call that moves, changes or discards it: once the memory of its
-// window's first picture, if that is being written (PrepareFirstPaint), is written.
-lt::platform::Panel* PanelToChange(int panel) {
-    lt::platform::Panel* p = PanelOrNull(panel);
-    if (p) lt::platform::WaitForBackingStore(p->root);
-    return p;
-}
-
 }  // namespace
 
 void SetResourceDir(const std::string& dir) {
@@ -73,9 +64,7 @@ int LoadPanelFromUiFile(int parentPanel, const QString& uiPath, int resourceId) 
     QFile file(uiPath);
     if (!file.open(QIODevice::ReadOnly)) return UIE_RESOURCE_FILE;
     const lt::platform::Panel* parent = PanelOrNull(parentPanel);
-    QWidget* root =
-        lt::platform::BuildPanelWidget(&file, nullptr, parent ? parent->root : nullptr,
-                                       parent ? nullptr : lt::platform::TakeFirstPaintRequest());
+    QWidget* root = lt::platform::BuildPanelWidget(&file, nullptr, parent ? parent->root : nullptr);
     if (!root) return UIE_RESOURCE_FILE;
     const QVariant id = root->property("resourceId");
     if (id.isValid() && id.toInt() != resourceId) {
@@ -102,21 +91,14 @@ int LoadPanel(int parentPanel, const std::string& file, int resourceId) {
 int DisplayPanel(int panel) {
     lt::platform::Panel* p = PanelOrNull(panel);
     if (!p) return UIE_BAD_HANDLE;
-    const bool showsWindow = p->root->isWindow() && p->root->isHidden();
-    // Showing a window at the size it was prepared at keeps the memory of its first picture:
-    // that is waited for when the window is first drawn.
-    if (!showsWindow || lt::platform::FittedWindowSize(p->root) != p->root->size())
-        lt::platform::WaitForBackingStore(p->root);
-    if (showsWindow) lt::platform::FitWindowToScreen(p->root);
-    const bool firstShow = p->root->isWindow() && !p->root->testAttribute(Qt::WA_WState_Created);
+    if (p->root->isWindow() && p->root->isHidden()) lt::platform::FitWindowToScreen(p->root);
     p->root->show();
-    if (firstShow) lt::platform::FaultInBackingStore(p->root);
     if (!p->root->isWindow()) p->root->raise();
     return 0;
 }
 
 int HidePanel(int panel) {
-    lt::platform::Panel* p = PanelToChange(panel);
+    lt::platform::Panel* p = PanelOrNull(panel);
     if (!p) return UIE_BAD_HANDLE;
     p->root->hide();
     return 0;
@@ -129,7 +111,7 @@ int PanelFrameDue(int panel) {
 }
 
 int DiscardPanel(int panel) {
-    lt::platform::Panel* p = PanelToChange(panel);
+    lt::platform::Panel* p = PanelOrNull(panel);
     if (!p) return UIE_BAD_HANDLE;
     QWidget* root = p->root;
     // Child panels go with their parent's widgets.
@@ -148,7 +130,7 @@ int DiscardPanel(int panel) {
 }
 
 int SetPanelPos(int panel, int top, int left) {
-    lt::platform::Panel* p = PanelToChange(panel);
+    lt::platform::Panel* p = PanelOrNull(panel);
     if (!p) return UIE_BAD_HANDLE;
     p->root->move(left, top);
     return 0;
@@ -189,7 +171,7 @@ int GetPanelAttribute(int panel, int attribute, int* value) {
 }
 
 int SetPanelAttribute(int panel, int attribute, int value) {
-    lt::platform::Panel* p = PanelToChange(panel);
+    lt::platform::Panel* p = PanelOrNull(panel);
     if (!p) return UIE_BAD_HANDLE;
     QWidget* root = p->root;
     switch (attribute) {
@@ -217,7 +199,7 @@ int SetPanelAttribute(int panel, int attribute, int value) {
 }
 
 int SetPanelAttribute(int panel, int attribute, const std::string& value) {
-    lt::platform::Panel* p = PanelToChange(panel);
+    lt::platform::Panel* p = PanelOrNull(panel);
     if (!p) return UIE_BAD_HANDLE;
     if (attribute != ATTR_PANEL_TITLE) return UIE_BAD_ATTRIBUTE;
     p->root->setWindowTitle(QString::fromStdString(value));

@@ -12,17 +12,12 @@ namespace {
 constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 38;
 
-}  // namespace
-
-namespace {
-
 QSize RoomOn(const QScreen* screen) {
     const QRect available = screen->availableGeometry();
     return {available.width() - kFrameWidth, available.height() - kFrameHeight};
 }
 
-}  // namespace
-
+// The size FitWindowToScreen gives `window`.
 QSize FittedWindowSize(const QWidget* window) {
     const QScreen* screen = window->screen();
     if (!screen || !window->isWindow()) return window->size();
@@ -31,6 +26,8 @@ QSize FittedWindowSize(const QWidget* window) {
     return {std::max(least.width(), std::min(window->width(), room.width())),
             std::max(least.height(), std::min(window->height(), room.height()))};
 }
+
+}  // namespace
 
 void FitWindowToScreen(QWidget* window) {
     const QScreen* screen = window->screen();

@@ -2,7 +2,6 @@
 // numbers, rings, attributes, the close button, child panels, the combo box.
 #include <gtest/gtest.h>
 
-#include <QBackingStore>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
@@ -13,7 +12,6 @@
 #include <QSlider>
 #include <QTemporaryFile>
 #include <QTest>
-#include <QVBoxLayout>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -393,96 +391,6 @@ TEST_F(PlatformControls, CloseButtonAsksThePanelCallbackAndLeavesTheWindowOpen) 
     EXPECT_TRUE(root->isVisible());
     ASSERT_EQ(RecordedEvents().size(), 1u);
     EXPECT_EQ(RecordedEvents()[0], (RecordedEvent{panel, 0, EVENT_CLOSE}));
-}
-
-// A window prepared for its first paint is created at once, and the memory of its first
-// picture is written on another thread. Showing it at that size leaves the memory to the
-// writer until the window is first drawn; showing it at another size (its layout grew
-// meanwhile) waits for the writer before the window is resized. Once the wait for its
-// first paint is over the panel is drawn. A window discarded unshown is let go only once
-// the writer is done.
-TEST_F(PlatformControls, AWindowPreparedForItsFirstPaintShowsOrGoesUnshown) {
-    enum class Then { Show, GrowAndShow, Discard };
-    for (const Then then : {Then::Show, Then::GrowAndShow, Then::Discard}) {
-        SCOPED_TRACE(static_cast<int>(then));
-        const int window =
-            LoadPanelFromUiFile(0, FixtureFile("platform_panel.ui"), kFixturePanelRes);
-        ASSERT_GT(window, 0);
-        QWidget* root = PanelWidget(window);
-        EXPECT_EQ(PrepareFirstPaint(window), 0);
-        EXPECT_TRUE(root->testAttribute(Qt::WA_WState_Created));
-        EXPECT_TRUE(root->isHidden());
-        const QSize prepared = root->size();
-        QElapsedTimer waited;
-        waited.start();
-        if (then == Then::Discard) {
-            EXPECT_EQ(AwaitFirstPaint(window, 5.0), 0);
-            EXPECT_LT(waited.elapsed(), 1000) << "a hidden window is not waited for";
-        } else {
-            if (then == Then::GrowAndShow) {
-                // What the layout needs grows; nothing resizes the window until it is shown.
-                auto* filler = new QWidget;
-                filler->setMinimumSize(prepared + QSize(40, 30));
-                (new QVBoxLayout(root))->addWidget(filler);
-                ASSERT_EQ(root->size(), prepared);
-            }
-            DisplayPanel(window);
-            EXPECT_EQ(AwaitFirstPaint(window, 5.0), 0);
-            EXPECT_LT(waited.elapsed(), 4000) << "the wait ends at the paint";
-            EXPECT_TRUE(root->testAttribute(Qt::WA_Mapped));
-            const auto* store = dynamic_cast<QImage*>(root->backingStore()->paintDevice());
-            ASSERT_NE(store, nullptr);
-            if (then == Then::Show) {
-                EXPECT_EQ(root->size(), prepared);
-            } else {
-                EXPECT_GT(root->width(), prepared.width() + 40) << "fitted to what it needs";
-            }
-            EXPECT_EQ(store->size(), root->size());
-            const QImage drawn = root->grab().toImage();
-            EXPECT_EQ(store->pixel(3, 3), drawn.pixel(3, 3)) << "the panel is drawn over it";
-        }
-        EXPECT_EQ(DiscardPanel(window), 0);
-    }
-    EXPECT_EQ(PrepareFirstPaint(-5), UIE_BAD_HANDLE);
-    EXPECT_EQ(AwaitFirstPaint(-5, 0.1), UIE_BAD_HANDLE);
-}
-
-// Asked for before its panel loads, the next top-level window is made while it loads, at
-// the size its file gives; the panel loaded after it is not. Preparing it once loaded
-// changes nothing unless its layout needs more, which it is then given before it shows.
-TEST_F(PlatformControls, TheNextWindowIsPreparedWhileItsPanelLoads) {
-    for (const bool grows : {false, true}) {
-        SCOPED_TRACE(grows);
-        EXPECT_EQ(PrepareFirstPaintOfNextWindow(), 0);
-        const int window =
-            LoadPanelFromUiFile(0, FixtureFile("platform_panel.ui"), kFixturePanelRes);
-        const int next = LoadPanelFromUiFile(0, FixtureFile("platform_panel.ui"), kFixturePanelRes);
-        ASSERT_GT(window, 0);
-        ASSERT_GT(next, 0);
-        QWidget* root = PanelWidget(window);
-        EXPECT_TRUE(root->testAttribute(Qt::WA_WState_Created));
-        EXPECT_FALSE(PanelWidget(next)->testAttribute(Qt::WA_WState_Created));
-        EXPECT_EQ(root->size(), QSize(640, 480)) << "the size of the panel file";
-        if (grows) {
-            auto* filler = new QWidget;
-            filler->setMinimumSize(700, 500);
-            (new QVBoxLayout(root))->addWidget(filler);
-        }
-        EXPECT_EQ(PrepareFirstPaint(window), 0);
-        if (grows) {
-            EXPECT_GT(root->width(), 700);
-        } else {
-            EXPECT_EQ(root->size(), QSize(640, 480));
-        }
-        DisplayPanel(window);
-        EXPECT_EQ(AwaitFirstPaint(window, 5.0), 0);
-        const auto* store = dynamic_cast<QImage*>(root->backingStore()->paintDevice());
-        ASSERT_NE(store, nullptr);
-        EXPECT_EQ(store->size(), root->size());
-        EXPECT_EQ(store->pixel(3, 3), root->grab().toImage().pixel(3, 3));
-        EXPECT_EQ(DiscardPanel(next), 0);
-        EXPECT_EQ(DiscardPanel(window), 0);
-    }
 }
 
 TEST_F(PlatformControls, ChildPanelsLiveInTheirParent) {
