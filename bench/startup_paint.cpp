@@ -21,7 +21,6 @@
 
 #include "bench/bench_support.h"
 #include "bench/x_server.h"
-#include "platform/ports/port_devices.h"
 
 namespace fs = std::filesystem;
 
@@ -41,8 +40,7 @@ long long SteadyNanoseconds() {
 std::string CopyProgram(const fs::path& dir) {
     fs::remove_all(dir);
     fs::create_directories(dir);
-    for (const char* name : {"T-VEK-LT-Zazir", "T-VEK-LT-RevazA314.uir", "logo_zu.bmp",
-                             lt::platform::kPortDevicesModule})
+    for (const char* name : {"T-VEK-LT-Zazir", "T-VEK-LT-RevazA314.uir", "logo_zu.bmp"})
         fs::copy_file(fs::path(LT_BINARY_DIR) / name, dir / name);
     return (dir / "T-VEK-LT-Zazir").string();
 }

@@ -50,8 +50,7 @@ start() {
   while [ ! -s "$fd" ]; do sleep 0.1; done
   export DISPLAY=":$(cat "$fd")"
   rm -rf "$work/app" && mkdir "$work/app"
-  cp "$build/T-VEK-LT-Zazir" "$build/T-VEK-LT-RevazA314.uir" "$build/logo_zu.bmp" \
-    "$build/lt-port-devices.so" "$work/app/"
+  cp "$build/T-VEK-LT-Zazir" "$build/T-VEK-LT-RevazA314.uir" "$build/logo_zu.bmp" "$work/app/"
   if [ "$theme" = dark ]; then
     (cd "$work/app" && XDG_CONFIG_HOME="$work/dark" QT_QPA_PLATFORMTHEME=qt6ct \
       QT_SCALE_FACTOR=$scale exec ./T-VEK-LT-Zazir --simulate >/dev/null 2>&1) &

@@ -1,17 +1,18 @@
 // The built program against the emulator on a pseudo-terminal, in real time: it opens
 // the device given with --device at the configured rate, identifies the sensor and
-// closes in order on SIGTERM, writing its settings.
+// closes in order on SIGTERM, writing its settings. Its copy is its program file, panel
+// file and logo only: nothing else is needed to reach the sensor.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextStream>
 #include <QThread>
 #include <csignal>
 
-#include "platform/ports/port_devices.h"
 #include "tests/support/program_copy.h"
 
 namespace {
@@ -30,27 +31,44 @@ int CommandOf(const QString& line) {
     return bytes.size() < 4 ? -1 : bytes[2].toInt(nullptr, 16) * 256 + bytes[3].toInt(nullptr, 16);
 }
 
-// The emulator on a pseudo-terminal, logging what it receives into `log`: its device.
-QString StartEmulatorPty(QProcess* emulator, const QString& log) {
-    emulator->start(LT_BINARY_DIR "/lt_emulator", {"--pty", "--log", log});
+// The emulator of `model` on a pseudo-terminal, logging what it receives into `log`: its
+// device.
+QString StartEmulatorPty(QProcess* emulator, const QString& log, const QString& model) {
+    emulator->start(LT_BINARY_DIR "/lt_emulator", {"--pty", "--model", model, "--log", log});
     if (!emulator->waitForStarted(3000) || !emulator->waitForReadyRead(3000)) return {};
     const QString endpoint = QString::fromLatin1(emulator->readLine()).trimmed();
     return endpoint.startsWith("PTY ") ? endpoint.mid(4) : QString();
 }
 
+void StartProgram(QProcess* app, const QString& program, const QString& device) {
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    app->setProcessEnvironment(env);
+    app->start(program, {"--device", device});
+    ASSERT_TRUE(app->waitForStarted(3000));
+}
+
+// Expects the program to end in order on SIGTERM.
+void EndInOrder(QProcess* app) {
+    ::kill(static_cast<pid_t>(app->processId()), SIGTERM);
+    ASSERT_TRUE(app->waitForFinished(5000));
+    EXPECT_EQ(app->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app->exitCode(), 0);
+}
+
 // Runs the program on `device` for `milliseconds`, then expects it to end in order on SIGTERM.
 void RunProgramFor(const QString& program, const QString& device, int milliseconds) {
     QProcess app;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    app.setProcessEnvironment(env);
-    app.start(program, {"--device", device});
-    ASSERT_TRUE(app.waitForStarted(3000));
+    StartProgram(&app, program, device);
     QThread::msleep(milliseconds);
-    ::kill(static_cast<pid_t>(app.processId()), SIGTERM);
-    ASSERT_TRUE(app.waitForFinished(5000));
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app.exitCode(), 0);
+    EndInOrder(&app);
+}
+
+// Whether a frame starting with `head` ("00 55 00 0A") is in the emulator's log.
+bool Logged(const QString& log, const QString& head) {
+    for (const auto& line : ReadLines(log))
+        if (line.startsWith(head)) return true;
+    return false;
 }
 
 // A copy of the program in a directory of its own, and the emulator on a pseudo-terminal
@@ -65,7 +83,9 @@ class ProgramOnDevice : public ::testing::Test {
     void TearDown() override { StopEmulator(); }
 
     // Starts the emulator: its device.
-    QString StartEmulator() { return StartEmulatorPty(&emulator_, Log()); }
+    QString StartEmulator(const QString& model = "standard") {
+        return StartEmulatorPty(&emulator_, Log(), model);
+    }
     void StopEmulator() {
         emulator_.terminate();
         emulator_.waitForFinished(3000);
@@ -112,20 +132,27 @@ TEST_F(ProgramOnDevice, MissingResourceFileEndsWithMinusOne) {
     EXPECT_EQ(app.exitCode(), 255) << "exit code -1";
 }
 
-// Serial devices are opened by a module beside the program, loaded at the first port
-// open: without it the window still comes up, the port stays closed and the program ends
-// in order, keeping the device chosen.
-TEST_F(ProgramOnDevice, WithoutItsPortModuleTheProgramRunsUnconnected) {
-    ASSERT_TRUE(QFile::remove(dir_.filePath(lt::platform::kPortDevicesModule)));
-    const QString device = StartEmulator();
+// What a packager ships or a user copies to a stick: the program file, its panel file and
+// its logo in an otherwise empty folder open the serial device, identify the sensor (a CL
+// model here, so that the settings name its hardware type) and read its parameters.
+TEST_F(ProgramOnDevice, ItsThreeFilesAloneIdentifyTheSensor) {
+    const QStringList copied = QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_EQ(copied, QStringList({"T-VEK-LT-RevazA314.uir", "T-VEK-LT-Zazir", "logo_zu.bmp"}));
+    const QString device = StartEmulator("cl");
     ASSERT_FALSE(device.isEmpty());
+    QProcess app;
+    StartProgram(&app, program_, device);
 
-    RunProgramFor(program_, device, 1500);
-    StopEmulator();
+    const QString readPara1 = "00 55 00 02 00 01";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Logged(Log(), readPara1); }, 10000))
+        << "PARA1 read from the sensor's RAM";
+    EXPECT_TRUE(Logged(Log(), "00 55 00 0A")) << "hardware information asked for";
+    EXPECT_TRUE(Logged(Log(), "00 55 00 02 00 00")) << "PARA0 read from the sensor's RAM";
+    EndInOrder(&app);
 
-    EXPECT_TRUE(ReadLines(Log()).isEmpty()) << "nothing reached the sensor";
-    const QStringList settings = ReadLines(dir_.filePath("LT-Zazir.ini"));
-    EXPECT_TRUE(settings.join('\n').contains("COM Device = \"" + device + "\""));
+    const QString settings = ReadLines(dir_.filePath("LT-Zazir.ini")).join('\n');
+    EXPECT_TRUE(settings.contains("Hardware-Type = 3")) << settings.toStdString();
+    EXPECT_TRUE(settings.contains("[PARA0-CL]")) << "the CL sections of the identified sensor";
 }
 
 }  // namespace

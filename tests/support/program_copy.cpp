@@ -2,13 +2,10 @@
 
 #include <QFile>
 
-#include "platform/ports/port_devices.h"
-
 namespace lt::testing {
 
 QString CopyProgramTo(const QTemporaryDir& dir) {
-    for (const char* name : {"T-VEK-LT-Zazir", "T-VEK-LT-RevazA314.uir", "logo_zu.bmp",
-                             lt::platform::kPortDevicesModule}) {
+    for (const char* name : {"T-VEK-LT-Zazir", "T-VEK-LT-RevazA314.uir", "logo_zu.bmp"}) {
         const QString from = QString(LT_BINARY_DIR "/") + name;
         const QString to = dir.filePath(name);
         if (!QFile::copy(from, to)) return {};
