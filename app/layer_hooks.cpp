@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "connect/connection_state.h"
+#include "connect/handshake.h"
 #include "connect/popup.h"
 #include "display/display_tables.h"
 #include "link/identification.h"
@@ -17,4 +18,5 @@ void InstallLayerHooks() {
     linkHooks.videoAxisStep = FillVideoAxisTable;
     sensorFirmwareVersion = []() -> unsigned { return sensorInfo.firmwareVersion; };
     saveAcceptedSettings = [] { SaveAppSettings(settingsPath); };
+    openPopupAfterNoEcho = OpenConnectPopupAfterFailure;
 }

@@ -7,6 +7,7 @@
 #include "app/subpanels.h"
 #include "connect/connection_state.h"
 #include "connect/handshake.h"
+#include "connect/open_connection.h"
 #include "connect/popup.h"
 #include "display/display_tables.h"
 #include "link/com232.h"

@@ -1,7 +1,6 @@
 #include "connect/connection_state.h"
 
-#include "connect/handshake.h"
-#include "connect/popup.h"
+#include "connect/open_connection.h"
 #include "link/com232.h"
 #include "link/link_controls.h"
 #include "panels/T-VEK-LT-RevazA314.h"
@@ -73,18 +72,4 @@ std::string ConnectionStateText() {
 void ShowConnectionState() {
     ShowPortBox();
     ShowStateLine(ConnectionStateText());
-}
-
-int ReconnectLostPort(int32_t port) {
-    const std::string sensorPort = "Sensor port " + ResolveComDevice(port);
-    ConnectAndIdentify(port);
-    if (linkClosing) return 0;
-    if (LinkControlsDimmed())
-        SetStatus(sensorPort + " did not reconnect: " + CurrentLinkStatus().reason +
-                      (SensorAnsweredLate() ? " - check the adapter or the bridge"
-                                            : " - SEARCH in the Connect popup tries every rate"),
-                  true);
-    else
-        SetStatus(sensorPort + " reconnected: " + statusText, true);
-    return 0;
 }

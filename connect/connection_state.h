@@ -25,6 +25,3 @@ std::string LateAnswerReason();
 std::string ConnectionStateText();
 // The state line, and the port box showing a chosen device.
 void ShowConnectionState();
-// A lost port that came back: the handshake, and on the status lines whether the sensor
-// reconnected (or, pointing to SEARCH, that it did not).
-int ReconnectLostPort(int32_t port);

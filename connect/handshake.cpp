@@ -2,7 +2,6 @@
 #include "connect/handshake.h"
 
 #include "connect/connection_state.h"
-#include "connect/popup.h"
 #include "link/com232.h"
 #include "link/exchange.h"
 #include "link/identification.h"
@@ -72,7 +71,7 @@ void Identify(int32_t port) {
         SetLinkControlsDimmed(1);
         NoteConnectionFailure(echoLate ? LateAnswerReason() : NoAnswerReason());
         // The user picks another port or rate there.
-        OpenConnectPopupAfterFailure();
+        if (openPopupAfterNoEcho) openPopupAfterNoEcho();
         return;
     }
     Delay(kStepPause);
@@ -116,4 +115,18 @@ int ConnectAndIdentify(int32_t port) {
 
 bool SensorAnsweredLate() {
     return echoLate;
+}
+
+int ReconnectLostPort(int32_t port) {
+    const std::string sensorPort = "Sensor port " + ResolveComDevice(port);
+    ConnectAndIdentify(port);
+    if (linkClosing) return 0;
+    if (LinkControlsDimmed())
+        SetStatus(sensorPort + " did not reconnect: " + CurrentLinkStatus().reason +
+                      (SensorAnsweredLate() ? " - check the adapter or the bridge"
+                                            : " - SEARCH in the Connect popup tries every rate"),
+                  true);
+    else
+        SetStatus(sensorPort + " reconnected: " + statusText, true);
+    return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "connect/connection_state.h"
 #include "connect/handshake.h"
+#include "connect/open_connection.h"
 #include "connect/sensor_search.h"
 #include "connect/serial_devices.h"
 #include "connect/stored_connection.h"
@@ -68,11 +69,6 @@ bool IsSavedConnection(bool sameRate) {
     return connection.commType == savedConnection.commType &&
            connection.comPort == savedConnection.comPort && sameEnd &&
            (!sameRate || connection.baudIndex == savedConnection.baudIndex);
-}
-
-// The port of connection.comPort serves the live settings' device at its next opening.
-void ApplyConnectionDevice() {
-    SetComDevice(connection.comPort, ConnectionDevice());
 }
 
 // The tried connection is closed and the saved one opened again, without a handshake:
@@ -245,30 +241,6 @@ void SearchForSensor() {
 }
 
 }  // namespace
-
-std::string ConnectionDevice() {
-    if (connection.commType == 1)
-        return TcpDeviceName(connection.ipAddress, ParseTcpPort(connection.tcpPortText));
-    return connection.comDevice;
-}
-
-int32_t OpenConnection() {
-    if (connection.commType == 1)
-        return ConnectTcpBridge(connection.comPort, connection.baudIndex, connection.ipAddress,
-                                connection.tcpPortText);
-    if (IsTcpDevice(GetComDevice(connection.comPort)))
-        SetComDevice(connection.comPort, connection.comDevice);
-    return OpenSensorPort(connection.comPort, connection.baudIndex);
-}
-
-void TakeStoredConnection(const std::vector<std::string>& ipHistory) {
-    const StoredConnection stored = GetStoredConnection();
-    connection.commType = stored.type == 1 ? 1 : 0;
-    connection.tcpPortText = std::to_string(stored.tcpPort > 0 ? stored.tcpPort : kDefaultTcpPort);
-    // The history's first entry is the address last connected to or accepted.
-    connection.ipAddress = ipHistory.empty() ? "" : ipHistory.front();
-    if (connection.commType == 1) ApplyConnectionDevice();
-}
 
 void ShowStartConnection(const std::vector<std::string>& ipHistory) {
     ComboBoxSetItems(panelConnect, CONNECT_EDITIpAdress, ipHistory);

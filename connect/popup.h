@@ -14,18 +14,6 @@ inline constexpr int kIpHistorySize = 10;
 // Writes the settings file (Accept keeps what the user accepted); registered by the program.
 inline void (*saveAcceptedSettings)() = nullptr;
 
-// The device connection.comPort opens with the live settings: the bridge for TCP, else
-// connection.comDevice.
-std::string ConnectionDevice();
-// Opens connection.comPort at connection.baudIndex the way the live settings say (serial device or
-// TCP bridge); the result of OpenSensorPort, or the negative TCP error code. Start-up and Try to
-// connect use it.
-int32_t OpenConnection();
-
-// After the settings are loaded: the connection type, TCP port and address the user last
-// accepted (the first of the settings' `ipHistory`) become the live connection, and the
-// bridge the port's device.
-void TakeStoredConnection(const std::vector<std::string>& ipHistory);
 // The popup, built once the window is on screen, shows the connection start-up chose, with
 // `ipHistory` as the IP address's list; Enter tries, Escape discards.
 void ShowStartConnection(const std::vector<std::string>& ipHistory);

@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "connect/connection_state.h"
 #include "connect/handshake.h"
+#include "connect/open_connection.h"
 #include "connect/popup.h"
 #include "link/com232.h"
 #include "link/link_controls.h"
