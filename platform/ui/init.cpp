@@ -104,41 +104,11 @@ bool InstallSignalHandling() {
            ::sigaction(SIGTERM, &action, nullptr) == 0 &&
            ::sigaction(SIGHUP, &action, nullptr) == 0;
 }
-
-// Qt's GLib event loop wakes itself with a system call for every event posted to it, and
-// building the panels posts hundreds (layout requests, polish, updates); Qt's own loop for
-// Unix wakes once until it has run, and a pass of it costs less. The program runs nothing
-// of GLib's in its loop (its file dialogs are Qt's own), so it takes Qt's loop unless the
-// environment chose. Its children (a viewer it opens) inherit no choice.
-class OwnEventLoopChoice {
-  public:
-    OwnEventLoopChoice() : chosen_(!qEnvironmentVariableIsSet(kVariable)) {
-        if (chosen_) qputenv(kVariable, "1");
-    }
-    ~OwnEventLoopChoice() {
-        if (chosen_) qunsetenv(kVariable);
-    }
-    OwnEventLoopChoice(const OwnEventLoopChoice&) = delete;
-    OwnEventLoopChoice& operator=(const OwnEventLoopChoice&) = delete;
-
-  private:
-    static constexpr const char* kVariable = "QT_NO_GLIB";
-    bool chosen_;
-};
 #else
 bool InstallSignalHandling() {
     return true;
 }
 #endif
-
-// Latin text needs no OpenType shaping: taken straight from the font's character map, a
-// status text that changes with every sample is laid out in half the time. Scripts that
-// cannot do without shaping still get it.
-void LayOutSimpleScriptsWithoutShaping() {
-    QFont font = QApplication::font();
-    font.setStyleStrategy(QFont::PreferNoShaping);
-    QApplication::setFont(font);
-}
 
 }  // namespace
 
@@ -155,16 +125,12 @@ int InitCVIRTE(int argc, char** argv) {
         // QApplication keeps a reference to argc for its whole life.
         static int appArgc = 0;
         appArgc = argc;
-#ifndef _WIN32
-        const OwnEventLoopChoice loop;
-#endif
         new QApplication(appArgc, argv);
     }
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
     // The logic decides when the program ends (QuitUserInterface), not the last window.
     QApplication::setQuitOnLastWindowClosed(false);
     lt::platform::UseFrameCacheStyle();
-    LayOutSimpleScriptsWithoutShaping();
     SetResourceDir(QCoreApplication::applicationDirPath().toStdString());
     return InstallSignalHandling() ? 1 : 0;
 }

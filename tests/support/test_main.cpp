@@ -7,8 +7,6 @@
 // the test environment, so the platform is chosen here too.
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // The event loop the program runs (InitCVIRTE): Qt's own for Unix, not GLib's.
-    if (!std::getenv("QT_NO_GLIB")) setenv("QT_NO_GLIB", "1", 1);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
