@@ -55,7 +55,7 @@ int InstallComCallback(int port, int eventMask, int notifyCount, int eventChar,
                        ComCallbackPtr callback, void* data);
 // With `on` the port is not watched: its input waits in the device until PollCom takes
 // it, and the receive callback runs only from PollCom. For a stream that the program looks at on a
-// clock of its own: the stream does not wake the program at every frame. A ComRd still
+// clock of its own: its frames are taken at the looks, not as they come. A ComRd still
 // gets every byte as it comes. Off again at closing.
 int SetComPolled(int port, int on);
 // Takes what the device has received into the input queue and runs the receive callback

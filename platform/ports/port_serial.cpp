@@ -1,11 +1,8 @@
 // Ports on serial devices (QSerialPort).
-#include <QPointer>
 #include <QSerialPort>
 #include <QSerialPortInfo>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
-#include <cstring>
 
 #include "platform/ports/device_lock.h"
 #include "platform/ports/ports.h"
@@ -128,50 +125,19 @@ class SerialBackend : public PortBackend {
         return direct + static_cast<int>(n);
     }
 
-    void readPending() override {
-        serial_->readAll();
-        keepUnwatched();
-    }
+    void readPending() override { drain(false); }
     void discardInput() override { serial_->clear(QSerialPort::Input); }
     void flushOutput() override { serial_->clear(QSerialPort::Output); }
     void setHandshake(bool on) override {
         serial_->setFlowControl(on ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
     }
-    // Unwatched, the terminal keeps what comes until poll() reads it: no wake-up at all,
-    // where a watched one wakes the program at every piece of a frame (a UART hands on
-    // eight bytes at a time).
+    // Unwatched, what comes stays in the serial port's buffer until poll() takes it.
     void setWatched(bool on) override {
-#ifndef _WIN32
         watched_ = on;
-        if (on) {
-            if (QSocketNotifier* notifier = readNotifier()) notifier->setEnabled(true);
-        } else {
-            take();  // what Qt took before
-        }
-#else
-        (void)on;
-#endif
+        if (on) take();  // what came meanwhile
     }
     void poll() override {
-#ifndef _WIN32
-        if (watched_ || !serial_->isOpen()) return;
-        const int fd = static_cast<int>(serial_->handle());
-        // A read of nothing returns 0 (Qt sets no minimum count): ask first.
-        pollfd ready{fd, POLLIN, 0};
-        if (::poll(&ready, 1, 0) <= 0 || ready.revents == 0) return;
-        uint8_t buffer[4096];  // more waits for the next look
-        ssize_t n = 0;
-        do {
-            n = ::read(fd, buffer, sizeof buffer);
-        } while (n < 0 && errno == EINTR);
-        if (n > 0) {
-            emptyReads_ = 0;
-            PortInput(port_, buffer, static_cast<size_t>(n));
-        } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
-            // Input reported and none there: a hang-up, or a read that raced a flush.
-            failed(n == 0 ? std::string("Device hung up") : std::string(std::strerror(errno)));
-        }
-#endif
+        if (!watched_ && serial_->isOpen()) drain(true);
     }
 
   private:
@@ -196,30 +162,20 @@ class SerialBackend : public PortBackend {
 #endif
     }
 
-#ifndef _WIN32
-    QSocketNotifier* readNotifier() {
-        if (!readNotifier_) {
-            for (QSocketNotifier* n : serial_->findChildren<QSocketNotifier*>())
-                if (n->type() == QSocketNotifier::Read) readNotifier_ = n;
-        }
-        return readNotifier_;
-    }
-#endif
-
-    // Reading through Qt switches its notifier on again.
-    void keepUnwatched() {
-#ifndef _WIN32
-        if (watched_) return;
-        if (QSocketNotifier* notifier = readNotifier()) notifier->setEnabled(false);
-#endif
-    }
-
     void take() {
-        const QByteArray bytes = serial_->readAll();
-        keepUnwatched();
-        if (!bytes.isEmpty()) emptyReads_ = 0;
-        PortInput(port_, reinterpret_cast<const uint8_t*>(bytes.constData()),
-                  static_cast<size_t>(bytes.size()));
+        if (watched_) drain(true);
+    }
+
+    // Empties the serial port's buffer into the queue (or drops it). The last read asks
+    // for more than there is, which lets Qt read the device again after an error stopped it.
+    void drain(bool deliver) {
+        char buffer[4096];
+        qint64 n = 0;
+        while ((n = serial_->read(buffer, sizeof buffer)) > 0) {
+            emptyReads_ = 0;
+            if (deliver)
+                PortInput(port_, reinterpret_cast<const uint8_t*>(buffer), static_cast<size_t>(n));
+        }
     }
 
     void failed(const std::string& reason) {
@@ -228,7 +184,8 @@ class SerialBackend : public PortBackend {
         // (and would keep the loop busy), though it is still there.
         const bool gone = DeviceGone(*serial_, path_);
         if (!gone && ++emptyReads_ < kMaxEmptyReads) {
-            // Qt stops reading after such an error; a read re-arms it.
+            // Qt stops reading after such an error; a read re-arms it (unwatched, the
+            // next look reads).
             if (watched_) QTimer::singleShot(0, serial_, [this] { take(); });
             return;
         }
@@ -237,15 +194,12 @@ class SerialBackend : public PortBackend {
     }
 
     static constexpr int kMaxEmptyReads = 1000;
-#ifndef _WIN32
-    QPointer<QSocketNotifier> readNotifier_;
-#endif
-    bool watched_ = true;
 
     QSerialPort* serial_;
     std::string path_;
     int port_;
     int emptyReads_ = 0;
+    bool watched_ = true;
 };
 
 }  // namespace

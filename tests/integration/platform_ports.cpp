@@ -319,9 +319,9 @@ TEST_F(PlatformPorts, SerialWritesBeyondWhatTheTerminalTakesArriveInOrder) {
     ::close(master);
 }
 
-// A polled port's stream waits in the device until the program looks: no wake-ups, the
-// callback runs at the look with every frame that came; a read still gets its answer as it
-// comes, and a device gone is noticed at the next look.
+// A polled port's stream waits until the program looks: the callback runs at the look
+// with every frame that came; a read still gets its answer as it comes, and a device gone
+// is noticed at the next look.
 TEST_F(PlatformPorts, PolledSerialDeviceHoldsItsInputUntilTheProgramLooks) {
     lt::testing::UseRealClock();
     const int master = OpenPtyMaster();
