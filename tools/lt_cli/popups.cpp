@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/files.h"
 #include "platform/popups.h"
 #include "tools/lt_cli/cli.h"
 
@@ -54,12 +53,10 @@ int FileSelectPopup(const std::string& defaultDir, const std::string& defaultNam
 int FileSelectPopup(const std::string&, const std::string&, const std::string&, const std::string&,
                     int buttonMode, const std::vector<std::string>&, std::string* path) {
     if (filePath.empty()) return VAL_NO_FILE_SELECTED;
-    long size = 0;
     // A FIFO or a folder by that name is chosen as the user would choose it: the load
     // then says why it is no file, rather than the command leaving without a word.
     std::error_code error;
-    const bool exists =
-        GetFileInfo(filePath, &size) == 1 || std::filesystem::exists(filePath, error);
+    const bool exists = std::filesystem::exists(filePath, error);
     if (!exists && buttonMode == VAL_LOAD_BUTTON) return VAL_NO_FILE_SELECTED;
     *path = filePath;
     return exists ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;
