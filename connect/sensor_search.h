@@ -7,10 +7,20 @@
 #include <string>
 #include <vector>
 
+// One try of a search: a device at a rate, and what came of it.
+struct SearchTry {
+    std::string device;  // as shown: the port number's device when none was named
+    int32_t baudIndex = 0;
+    bool opened = false;
+    bool answered = false;
+    std::string openError;  // why the device did not open
+};
+
 struct SearchOutcome {
     bool found = false;
     std::string device;  // "" names the port by its number
     int32_t baudIndex = 0;
+    std::vector<SearchTry> tries;  // in the order they were made
 };
 
 // Opens `port` on each device in turn, at `firstBaud` and then at the other rates, wakes

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need (Debian 12), then configures and builds.
-# Usage: scripts/setup.sh [build-dir]
+# Installs what the build and the tests need (Debian 12), then configures and builds:
+# everything, or only the targets named.
+# Usage: scripts/setup.sh [build-dir [target...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
+targets=()
+[ $# -lt 2 ] || targets=(--target "${@:2}")
 
 packages=(cmake make g++ qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-tools-dev
   libqcustomplot-dev pkgconf libgtest-dev libgmock-dev xvfb xauth dbus-daemon python3
@@ -13,4 +16,4 @@ scripts/install-packages.sh "${packages[@]}"
 
 # LT_CMAKE_ARGS: extra configure options (the CI turns warnings into errors).
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${LT_CMAKE_ARGS:-}
-cmake --build "$build_dir" -j"$(nproc)"
+cmake --build "$build_dir" -j"$(nproc)" "${targets[@]}"

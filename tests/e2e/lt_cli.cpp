@@ -1,9 +1,11 @@
 // lt-cli through the real serial stack: the built tool against the built emulator on a
 // pseudo-terminal, as a script on a production line would run it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -52,8 +54,10 @@ struct CliResult {
     std::string err;
 };
 
-CliResult RunCli(const QStringList& args) {
+// `input`: a file or terminal for the tool's standard input (none: no input at all).
+CliResult RunCli(const QStringList& args, const QString& input = QString()) {
     QProcess cli;
+    if (!input.isEmpty()) cli.setStandardInputFile(input);
     cli.start(LT_BINARY_DIR "/lt-cli", args);
     CliResult r;
     if (!cli.waitForFinished(kToolTimeoutMs)) {
@@ -110,7 +114,8 @@ TEST_F(LtCli, ParameterFilesGoRoundInBothLayouts) {
         const QString device = emulator.device();
         const QString file = Path((std::string(model) + ".ini").c_str());
         for (const char* from : {"ram", "eeprom"}) {
-            const CliResult get = RunCli({"get", "--from", from, "-o", file, "--device", device});
+            const CliResult get =
+                RunCli({"get", "--from", from, "-o", file, "--force", "--device", device});
             ASSERT_EQ(get.exitCode, 0) << get.err;
         }
         const QByteArray got = FileBytes(file);
@@ -269,12 +274,88 @@ TEST_F(LtCli, GetNeverReplacesADeviceNodeOrFifo) {
         SCOPED_TRACE(node.toStdString());
         const QString link = dir_.filePath("link-to-" + node + ".ini");
         ASSERT_TRUE(QFile::link(dir_.filePath(node), link));
-        const CliResult r = RunCli({"get", "-o", link, "--simulate"});
+        const CliResult r = RunCli({"get", "-o", link, "--force", "--simulate"});
         EXPECT_EQ(r.exitCode, 2) << r.err;
         EXPECT_NE(r.err.find("Parameter saving to file failed!"), std::string::npos) << r.err;
         struct stat status {};
         ASSERT_EQ(::lstat(dir_.filePath(node).toLocal8Bit().constData(), &status), 0);
         EXPECT_FALSE(S_ISREG(status.st_mode)) << "the node was replaced by a file";
+    }
+}
+
+// A terminal for lt-cli's standard input, on which the user's answer is typed.
+class Terminal {
+  public:
+    Terminal() {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+        path_ = QString::fromLocal8Bit(::ptsname(master_));
+        user_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);  // keeps the line open
+    }
+    ~Terminal() {
+        if (user_ >= 0) ::close(user_);
+        if (master_ >= 0) ::close(master_);
+    }
+    const QString& path() const { return path_; }
+    bool Type(const std::string& line) {
+        return ::write(master_, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    }
+
+  private:
+    int master_ = -1;
+    int user_ = -1;
+    QString path_;
+};
+
+// get -o and record replace an existing file only when told: asked on a terminal,
+// --force in a script; a file that is kept keeps its bytes.
+TEST_F(LtCli, OverwritesAFileOnlyWhenTheUserSaysSo) {
+    PtyEmulator emulator({"--baud", "115200"});
+    const QString device = emulator.device();
+    const struct {
+        const char* command;
+        QStringList args;
+    } commands[] = {
+        {"get", {"get"}},
+        {"record", {"record", "--samples", "2", "--interval", "0"}},
+    };
+    const struct {
+        const char* how;
+        bool terminal;
+        const char* typed;
+        bool force;
+        bool replaced;
+        const char* said;
+    } cases[] = {
+        {"script", false, "", false, false, "already exists (--force overwrites it)"},
+        {"script --force", false, "", true, true, ""},
+        {"terminal no", true, "n\n", false, false, "overwrite? [y/N] lt-cli: "},
+        {"terminal enter", true, "\n", false, false, "kept, nothing written"},
+        {"terminal yes", true, "y\n", false, true, "overwrite? [y/N] "},
+    };
+    for (const auto& command : commands) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(command.command) + ", " + c.how);
+            const QString file = Path("existing");
+            QFile::remove(file);
+            {
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("kept\n");
+            }
+            Terminal terminal;
+            ASSERT_FALSE(terminal.path().isEmpty());
+            if (c.terminal) {
+                ASSERT_TRUE(terminal.Type(c.typed));
+            }
+            QStringList args =
+                command.args + QStringList{"-o", file, "--baud", "115200", "--device", device};
+            if (c.force) args << "--force";
+            const CliResult r = RunCli(args, c.terminal ? terminal.path() : QString());
+            EXPECT_EQ(r.exitCode, c.replaced ? 0 : 2) << r.err;
+            EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+            EXPECT_EQ(FileBytes(file) == "kept\n", !c.replaced);
+        }
     }
 }
 
@@ -324,6 +405,10 @@ TEST_F(LtCli, ASilentSensorExitsOneWithTheStatusText) {
         EXPECT_EQ(r.exitCode, 1) << c.fault;
         EXPECT_NE(r.err.find("Timeout"), std::string::npos) << r.err;
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        const std::string hint = emulator.device().toStdString() +
+                                 " did not answer in time at 19200 baud: 'lt-cli search --device " +
+                                 emulator.device().toStdString() + "' tries every rate";
+        EXPECT_NE(r.err.find(hint), std::string::npos) << r.err;
     }
 }
 
@@ -341,8 +426,12 @@ TEST_F(LtCli, TeachesResetsFetchesProfilesAndChangesTheRate) {
     EXPECT_EQ(CountLines(video.out), 257);
     EXPECT_EQ(video.out.rfind("position [pixel],intensity [counts],threshold [counts]\r\n", 0), 0u);
 
-    // DATA is offered from trigger mode 3 on.
-    EXPECT_EQ(RunCli({"data", "-o", "-", "--device", device}).exitCode, 1);
+    // DATA is offered from trigger mode 3 on, and the refusal says so.
+    const CliResult hidden = RunCli({"data", "-o", "-", "--device", device});
+    EXPECT_EQ(hidden.exitCode, 1);
+    EXPECT_NE(hidden.err.find("from Trigger-Mode 3 on; the sensor holds Trigger-Mode 0"),
+              std::string::npos)
+        << hidden.err;
     const QString file = Path("p.ini");
     ASSERT_EQ(RunCli({"get", "-o", file, "--device", device}).exitCode, 0);
     QByteArray text = FileBytes(file);
@@ -392,6 +481,14 @@ TEST_F(LtCli, SearchFindsTheRateAndTcpReachesABridge) {
     const CliResult found = RunCli({"search", "--device", emulator.device()});
     ASSERT_EQ(found.exitCode, 0) << found.err;
     EXPECT_EQ(found.out, emulator.device().toStdString() + " 57600\n");
+    // What it tried, on standard error: the stored rate first, then the others in turn.
+    const std::string device = emulator.device().toStdString();
+    EXPECT_EQ(found.err, "lt-cli: " + device + ": no answer at 19200, 9600, 38400 baud\n" +
+                             "lt-cli: " + device + " answered at 57600 baud\n");
+    const CliResult missing = RunCli({"search", "--device", "/dev/lt-cli-no-such-device"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("/dev/lt-cli-no-such-device does not open: "), std::string::npos)
+        << missing.err;
 
     QProcess bridge;
     bridge.start(LT_BINARY_DIR "/lt_emulator", {"--tcp", "0", "--model", "hs"});

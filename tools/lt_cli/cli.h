@@ -64,6 +64,9 @@ int IdentifySensor();
 // Opens and identifies.
 int Connect(const Connection& connection);
 void CloseConnection();
+// After a time-out: the device and rate that did not answer, and what to try; empty
+// when the status line tells of no time-out.
+std::string TimeoutHint();
 
 // The window's button: mouse-down, then commit.
 void Click(int panel, int control);
@@ -79,6 +82,10 @@ void AnswerConfirmations(bool yes);
 // after the stop ends the program at once. nullptr: the signals end the program.
 void OnInterrupt(std::function<void()> stop);
 bool Interrupted();
+
+// kDone when the command may write `path`: no file has that name, --force was given, or
+// the user at the terminal says yes; otherwise kUsageOrPort with the reason.
+int MayWrite(const std::string& path, bool force);
 
 // Baud index of a rate (the window's five rates), -1 for another rate.
 int BaudIndexOf(long rate);

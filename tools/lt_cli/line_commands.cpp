@@ -34,6 +34,30 @@ bool ParseWord(const QString& text, long* value) {
     return ok && *value >= 0 && *value <= kMaxWord;
 }
 
+// What a search tried, on standard error: per device the rates without an answer, then
+// the rate that answered or why the device did not open.
+void PrintTries(const std::vector<SearchTry>& tries) {
+    for (size_t i = 0; i < tries.size();) {
+        const std::string& device = tries[i].device;
+        std::string silent;
+        std::string end;
+        for (; i < tries.size() && tries[i].device == device; ++i) {
+            const SearchTry& t = tries[i];
+            const std::string rate = std::to_string(BaudRateOfIndex(t.baudIndex));
+            if (!t.opened)
+                end = "does not open: " + t.openError;
+            else if (t.answered)
+                end = "answered at " + rate + " baud";
+            else
+                silent += (silent.empty() ? "" : ", ") + rate;
+        }
+        if (!silent.empty())
+            std::fprintf(stderr, "lt-cli: %s: no answer at %s baud\n", device.c_str(),
+                         silent.c_str());
+        if (!end.empty()) std::fprintf(stderr, "lt-cli: %s %s\n", device.c_str(), end.c_str());
+    }
+}
+
 }  // namespace
 
 int RunSearch(const QStringList& arguments) {
@@ -53,6 +77,7 @@ int RunSearch(const QStringList& arguments) {
     const int first = where.baud > 0 ? BaudIndexOf(where.baud) : connection.baudIndex;
     const SearchOutcome found =
         SearchSensor(connection.comPort, devices, first, [] { return Interrupted(); });
+    PrintTries(found.tries);
     if (!found.found) return Fail(kSensorFailed, "No sensor found - check cable, power and device");
     std::printf("%s %ld\n", found.device.c_str(), BaudRateOfIndex(found.baudIndex));
     return kDone;

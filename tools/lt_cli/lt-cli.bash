@@ -33,11 +33,11 @@ _lt_cli() {
     local options
     case $command in
         identify) options="--json" ;;
-        get) options="--from -o --output" ;;
+        get) options="--from -o --output --force" ;;
         send) options="--to --verify --file-baudrate" ;;
         diff) options="--from" ;;
         measure) options="-n --count --csv --json" ;;
-        record) options="-o --output --mode --samples --interval" ;;
+        record) options="-o --output --mode --samples --interval --force" ;;
         video|data) options="-o --output" ;;
         baud) options="9600 19200 38400 57600 115200" ;;
         raw) options="--expect" ;;

@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
         if (!cli::StartLogic())
             return cli::Fail(cli::kUsageOrPort, "the panel files cannot be read");
         const int exitCode = c.run(arguments);
+        if (exitCode == cli::kSensorFailed && !cli::TimeoutHint().empty())
+            cli::Fail(exitCode, cli::TimeoutHint());
         cli::CloseConnection();  // also after a command that ended early
         return exitCode;
     }

@@ -117,11 +117,14 @@ int RunGet(const QStringList& arguments) {
     line.parser().addOptions({
         {"from", "Where to read: ram or eeprom (ram).", "ram|eeprom", "ram"},
         {{"o", "output"}, "The parameter file; - prints it.", "file"},
+        {"force", "Overwrites an existing file without asking."},
     });
     Parsed p{.line = &line, .where = {}};
     if (const auto end = Prepare(arguments, &p, "from")) return *end;
     const std::string output = line.parser().value("output").toStdString();
     if (output.empty()) return line.usageError("-o FILE is needed");
+    if (output != "-")
+        if (const int r = MayWrite(output, line.parser().isSet("force")); r != kDone) return r;
     if (const int result = GetFromSensor(p.target); result != kDone) return result;
     int result = kDone;
     if (output == "-") {

@@ -9,6 +9,7 @@
 #include "display/gui.h"
 #include "link/com232.h"
 #include "link/data_block.h"
+#include "link/link_state.h"
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "params/parameter_set.h"
 #include "platform/runtime.h"
@@ -63,6 +64,18 @@ int Write(const std::string& path, const std::string& text) {
     return kDone;
 }
 
+// Why the mode's button is hidden. A sensor with a trigger buffer hides it below
+// Trigger-Mode 3; the CL sensors have none.
+std::string NotOfferedText(int button, const char* what) {
+    if (button != MAIN_BTNData || sensorClass == kClSensorClass)
+        return std::string("this sensor offers no ") + what;
+    int mode = 0;
+    GetCtrlVal(panelPara2, PARA2_DROPtrigmode, &mode);
+    return "the trigger buffer (DATA) is there from Trigger-Mode 3 on; the sensor holds "
+           "Trigger-Mode " +
+           std::to_string(mode) + ": send a parameter file with Trigger-Mode = 3 first";
+}
+
 // Parses, connects and runs the mode's button; the exit code when the command ends
 // without a profile (its help, a usage error, no sensor), else the output path in *output.
 std::optional<int> Fetch(const char* command, const char* what, const char* summary,
@@ -77,7 +90,7 @@ std::optional<int> Fetch(const char* command, const char* what, const char* summ
     if (const int r = Connect(where); r != kDone) return r;
     int offered = 1;
     GetCtrlAttribute(panelMain, button, ATTR_VISIBLE, &offered);
-    if (!offered) return Fail(kSensorFailed, std::string("this sensor offers no ") + what);
+    if (!offered) return Fail(kSensorFailed, NotOfferedText(button, what));
     profileDrawn = false;
     displayListeners.profileDrawn = listener;
     OnInterrupt([] { Click(panelMain, MAIN_BTNStop); });

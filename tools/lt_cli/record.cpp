@@ -73,6 +73,7 @@ int ReadSettings(const CommandLine& line, RecordSettings* s) {
     bool ok = true;
     s->file = p.value("output").toStdString();
     if (s->file.empty()) return line.usageError("-o FILE is needed");
+    if (const int r = MayWrite(s->file, p.isSet("force")); r != kDone) return r;
     if (p.isSet("mode")) s->mode = p.value("mode").toInt(&ok);
     if (!ok || s->mode < 0 || s->mode > kLastMode) return line.usageError("--mode takes 0 to 3");
     if (p.isSet("samples")) s->samples = p.value("samples").toLong(&ok);
@@ -150,6 +151,7 @@ int RunRecord(const QStringList& arguments) {
          "0..3"},
         {"samples", "Samples to take in mode 0 (the panel's 1000).", "n"},
         {"interval", "Seconds between samples in mode 0 (the panel's 0.1).", "s"},
+        {"force", "Overwrites an existing file without asking."},
         clock,
     });
     Connection where;

@@ -12,6 +12,7 @@
 #include "connect/popup.h"
 #include "link/com232.h"
 #include "link/link_controls.h"
+#include "link/tcp_link.h"
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "params/dependent_controls.h"
 #include "platform/headless/headless.h"
@@ -78,6 +79,18 @@ int IdentifySensor() {
 int Connect(const Connection& c) {
     const int opened = OpenConnection(c);
     return opened != kDone ? opened : IdentifySensor();
+}
+
+std::string TimeoutHint() {
+    if (Status().find("Timeout") == std::string::npos) return {};
+    const std::string device = ConnectionDeviceShown();
+    const std::string rate = std::to_string(BaudRateOfIndex(connection.baudIndex));
+    if (device == kSimulatedDevice) return {};
+    if (IsTcpDevice(device))
+        return "the bridge " + device.substr(4) + " did not answer in time at " + rate +
+               " baud: check the bridge's serial side and its rate";
+    return device + " did not answer in time at " + rate + " baud: 'lt-cli search --device " +
+           device + "' tries every rate, 'lt-cli search' every adapter";
 }
 
 void CloseConnection() {
