@@ -59,3 +59,93 @@ std::string RecordRowText(uint16_t measValue, uint16_t leftEdge, uint16_t rightE
     row += kLineEnd;
     return row;
 }
+
+namespace {
+
+// The next line of `text` from *pos, without its CR LF (or LF).
+bool NextLine(std::string_view text, size_t* pos, std::string_view* line) {
+    if (*pos >= text.size()) return false;
+    const size_t end = text.find('\n', *pos);
+    const size_t stop = end == std::string_view::npos ? text.size() : end;
+    *line = text.substr(*pos, stop - *pos);
+    if (!line->empty() && line->back() == '\r') line->remove_suffix(1);
+    *pos = stop == text.size() ? stop : stop + 1;
+    return true;
+}
+
+// The text after "label\t", when the line starts with it.
+bool ValueAfter(std::string_view line, std::string_view label, std::string_view* value) {
+    if (line.substr(0, label.size()) != label) return false;
+    *value = line.substr(label.size());
+    return true;
+}
+
+template <typename T>
+bool NumberOf(std::string_view text, T* value) {
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), *value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+int ModeOfColumns(std::string_view line) {
+    for (int mode : {0, 2, 3}) {
+        std::string_view names = ColumnNames(mode);
+        names.remove_suffix(2);  // CR LF
+        if (line == names) return mode;
+    }
+    return -1;
+}
+
+bool ParseRow(std::string_view line, RecordRow* row) {
+    int32_t* fields[] = {&row->measValue, &row->leftEdge, &row->rightEdge, &row->edgeCount,
+                         &row->calibratedValue};
+    size_t start = 0;
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        const size_t tab = i + 1 < std::size(fields) ? line.find('\t', start) : line.size();
+        if (tab == std::string_view::npos) return false;
+        if (!NumberOf(line.substr(start, tab - start), fields[i])) return false;
+        start = tab + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ParseRecordText(std::string_view text, RecordHeader* header, std::vector<RecordRow>* rows,
+                     int* badLine) {
+    size_t pos = 0;
+    std::string_view line;
+    std::string_view value;
+    int number = 0;
+    const auto fail = [&] {
+        *badLine = number;
+        return false;
+    };
+    const auto header_line = [&](std::string_view label) {
+        ++number;
+        return NextLine(text, &pos, &line) && ValueAfter(line, label, &value);
+    };
+    if (!header_line("Date:\t")) return fail();
+    header->date = std::string(value);
+    if (!header_line("Time:\t")) return fail();
+    header->time = std::string(value);
+    if (!header_line("Time-Increment[s]:\t") || !NumberOf(value, &header->timeIncrement))
+        return fail();
+    if (!header_line("Number of Samples:\t") || !NumberOf(value, &header->sampleCount))
+        return fail();
+    if (!header_line("Offset-Value [\xB5m]:\t") || !NumberOf(value, &header->umOffset))
+        return fail();
+    if (!header_line("Slope-Value [\xB5m/pixel]:\t") || !NumberOf(value, &header->umSlope))
+        return fail();
+    ++number;
+    if (!NextLine(text, &pos, &line) || (header->rs232Mode = ModeOfColumns(line)) < 0)
+        return fail();
+    rows->clear();
+    while (NextLine(text, &pos, &line)) {
+        ++number;
+        if (line.empty() && pos >= text.size()) break;
+        RecordRow row;
+        if (!ParseRow(line, &row)) return fail();
+        rows->push_back(row);
+    }
+    return true;
+}

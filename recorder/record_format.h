@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct RecordHeader {
     std::string date;
@@ -23,3 +25,18 @@ std::string RecordRowText(uint16_t measValue, uint16_t leftEdge, uint16_t rightE
 // Shortest decimal text that reads back as the same value ("0.1", "1", "2.5e-05").
 std::string NumberText(double value);
 std::string NumberText(float value);
+
+// A row as read back: the five values in the order they are written.
+struct RecordRow {
+    int32_t measValue = 0;
+    int32_t leftEdge = 0;
+    int32_t rightEdge = 0;
+    int32_t edgeCount = 0;
+    int32_t calibratedValue = 0;
+};
+
+// Reads the text of a record file: the six header lines (by their labels), the column
+// names and the rows. False when it is no record file; *badLine is then the number
+// (1-based) of the first line that does not fit.
+bool ParseRecordText(std::string_view text, RecordHeader* header, std::vector<RecordRow>* rows,
+                     int* badLine);

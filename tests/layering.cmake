@@ -5,21 +5,22 @@
 # It prints every include that runs upward or sideways and fails when there is one.
 
 # Folder: the folders it may include, top to bottom.
-set(LT_ALLOWED_app connect recorder display params link panels platform ini)
-set(LT_ALLOWED_connect params link panels platform ini)
-set(LT_ALLOWED_recorder display params link panels platform ini)
-set(LT_ALLOWED_display params link panels platform ini)
-set(LT_ALLOWED_params link panels platform ini)
-set(LT_ALLOWED_link panels platform ini)
+set(LT_ALLOWED_app connect recorder display params link panels platform ini stats)
+set(LT_ALLOWED_connect params link panels platform ini stats)
+set(LT_ALLOWED_recorder display params link panels platform ini stats)
+set(LT_ALLOWED_display params link panels platform ini stats)
+set(LT_ALLOWED_params link panels platform ini stats)
+set(LT_ALLOWED_link panels platform ini stats)
 set(LT_ALLOWED_panels platform)
 set(LT_ALLOWED_platform sensor)
 set(LT_ALLOWED_ini)
+set(LT_ALLOWED_stats)
 set(LT_ALLOWED_sensor)
-set(LT_LOGIC app connect recorder display params link panels ini)
+set(LT_LOGIC app connect recorder display params link panels ini stats)
 # The one file of the logic that reaches Qt: the command line, before the runtime exists.
 set(LT_QT_EXCEPTIONS app/main.cpp)
 
-set(LT_FOLDERS app connect recorder display params link panels platform ini sensor)
+set(LT_FOLDERS app connect recorder display params link panels platform ini stats sensor)
 if(NOT LT_SOURCE_DIR)
   message(FATAL_ERROR "LT_SOURCE_DIR is not set")
 endif()
