@@ -239,7 +239,7 @@ TEST_F(LtCli, EveryCommandHasItsHelp) {
         }
         ++commands;
     }
-    EXPECT_EQ(commands, 14);
+    EXPECT_EQ(commands, 15);
     EXPECT_FALSE(QFile::exists(Path("never-written")));
 }
 
@@ -503,6 +503,87 @@ TEST_F(LtCli, SearchFindsTheRateAndTcpReachesABridge) {
                   .object()["series"]
                   .toString(),
               "T-VEK-LT");
+}
+
+// Reads a record file as the README shows (names given, the seven header lines skipped)
+// and its CSV from lt-cli convert, and prints what pandas made of them: the CSV's
+// columns, its row count, whether its values equal the record file's, whether the time
+// column holds times, and its first time.
+constexpr const char* kReadBothBack = R"(
+import sys
+import pandas as pd
+names = ["M-VALUE", "E-LEFT", "E-RIGHT", "EDGES", "M-VAL[\u00b5m]"]
+record = pd.read_csv(sys.argv[1], sep="\t", skiprows=7, header=None, names=names,
+                     encoding="latin-1")
+csv = pd.read_csv(sys.argv[2])
+print("|".join(csv.columns))
+print(len(csv))
+print(csv[names].equals(record))
+print(csv["time [s]"].notna().all() and len(csv) > 0)
+print(csv["time [s]"].iloc[0] if len(csv) else "-")
+)";
+
+std::string RunPython(const QStringList& args) {
+    QProcess python;
+    python.start("/usr/bin/python3", QStringList{"-c", kReadBothBack} + args);
+    if (!python.waitForFinished(60000)) return "python did not finish";
+    return (python.readAllStandardOutput() + python.readAllStandardError()).toStdString();
+}
+
+// A recording in each RS-232 mode, converted and read back by pandas with every column
+// named; the time column only where the PC asked at the increment (mode 0), since the
+// header's increment is not the rows' pace in the others. Mode 2 records no rows: the
+// sensor sends none in that mode.
+TEST_F(LtCli, ConvertsARecordingOfEachModeIntoNamedColumnsForPandas) {
+    const struct {
+        int mode;
+        int rows;  // at least
+        const char* timed;
+        const char* firstTime;
+    } cases[] = {{0, 5, "True", "0.02"},
+                 {1, 3, "False", "nan"},
+                 {2, 0, "False", "-"},
+                 {3, 3, "False", "nan"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        PtyEmulator emulator({"--baud", "115200"});
+        const QString record = Path(("mode" + std::to_string(c.mode) + ".dat").c_str());
+        const QString csv = Path(("mode" + std::to_string(c.mode) + ".csv").c_str());
+        const QStringList args{
+            "record",    "-o",       record,           "--mode", QString::number(c.mode),
+            "--samples", "5",        "--interval",     "0.02",   "--baud",
+            "115200",    "--device", emulator.device()};
+        if (c.mode == 0) {
+            const CliResult r = RunCli(args);
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+        } else {
+            // The sensor sends on its own until Ctrl+C.
+            QProcess cli;
+            cli.start(LT_BINARY_DIR "/lt-cli", args);
+            ASSERT_TRUE(cli.waitForStarted());
+            for (int i = 0; i < 100 && FileBytes(record).count('\n') < 7 + c.rows; ++i)
+                QThread::msleep(50);
+            if (c.rows == 0) QThread::msleep(500);  // none come
+            ::kill(static_cast<pid_t>(cli.processId()), SIGINT);
+            ASSERT_TRUE(cli.waitForFinished(10000));
+        }
+        const int rows = static_cast<int>(FileBytes(record).count('\n')) - 7;
+        ASSERT_GE(rows, c.rows);
+
+        const CliResult converted = RunCli({"convert", record, "-o", csv});
+        ASSERT_EQ(converted.exitCode, 0) << converted.err;
+        EXPECT_EQ(converted.err.find("the time column stays empty") != std::string::npos,
+                  c.mode != 0)
+            << converted.err;
+        EXPECT_EQ(RunPython({record, csv}),
+                  "time [s]|M-VALUE|E-LEFT|E-RIGHT|EDGES|M-VAL[\xC2\xB5m]\n" +
+                      std::to_string(rows) + "\nTrue\n" + c.timed + "\n" + c.firstTime + "\n");
+    }
+    // Not a record file: refused with the line that is wrong, nothing written.
+    const CliResult refused = RunCli({"convert", Path("mode0.csv"), "-o", Path("again.csv")});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("is no record file (line 1)"), std::string::npos) << refused.err;
+    EXPECT_FALSE(QFile::exists(Path("again.csv")));
 }
 
 // The window's recorder and lt-cli's, on the same still sensor with the same date and

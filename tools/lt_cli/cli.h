@@ -29,7 +29,9 @@ struct Connection {
 // --baud, --help).
 class CommandLine {
   public:
-    CommandLine(const char* command, const char* summary);
+    // kNoSensor: a command that works on files only, without the connection options.
+    enum Kind { kWithSensor, kNoSensor };
+    CommandLine(const char* command, const char* summary, Kind kind = kWithSensor);
     QCommandLineParser& parser() { return parser_; }
     const QCommandLineParser& parser() const { return parser_; }
     // Reads the arguments and the connection options into *connection. The exit code when
@@ -45,6 +47,7 @@ class CommandLine {
 
     QCommandLineParser parser_;
     std::string command_;
+    Kind kind_;
 };
 
 // Prints "lt-cli: <text>" on standard error and returns `code`.

@@ -8,9 +8,11 @@
 
 namespace cli {
 
-CommandLine::CommandLine(const char* command, const char* summary) : command_(command) {
+CommandLine::CommandLine(const char* command, const char* summary, Kind kind)
+    : command_(command), kind_(kind) {
     parser_.setApplicationDescription(summary);
     parser_.addOption({{"h", "help"}, "Shows this help."});
+    if (kind_ == kNoSensor) return;
     parser_.addOptions({
         {"device", "Serial device <path> (a tty, /dev/serial/by-id/..., a pseudo-terminal).",
          "path"},
@@ -34,7 +36,7 @@ std::optional<int> CommandLine::parse(const QStringList& arguments, Connection* 
         std::printf("%s", qPrintable(text));
         return kDone;
     }
-    if (!readConnection(connection)) return kUsageOrPort;
+    if (kind_ == kWithSensor && !readConnection(connection)) return kUsageOrPort;
     return std::nullopt;
 }
 

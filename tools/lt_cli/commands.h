@@ -20,5 +20,6 @@ int RunBaud(const QStringList& arguments);
 int RunXflash(const QStringList& arguments);
 int RunSearch(const QStringList& arguments);
 int RunRaw(const QStringList& arguments);
+int RunConvert(const QStringList& arguments);
 
 }  // namespace cli

@@ -5,7 +5,7 @@ _lt_cli() {
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD-1]}
     command=${COMP_WORDS[1]}
-    local commands="identify get send diff measure record video data teach reset-maxmin baud xflash search raw"
+    local commands="identify get send diff measure record video data teach reset-maxmin baud xflash search raw convert"
     local connection="--device --tcp --simulate --baud --help"
     if [[ $COMP_CWORD -eq 1 ]]; then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
@@ -41,10 +41,11 @@ _lt_cli() {
         video|data) options="-o --output" ;;
         baud) options="9600 19200 38400 57600 115200" ;;
         raw) options="--expect" ;;
+        convert) connection="--help" options="-o --output --force" ;;
     esac
     COMPREPLY=($(compgen -W "$options $connection" -- "$cur"))
     case $command in
-        send|diff|xflash) [[ $cur != -* ]] && COMPREPLY+=($(compgen -f -- "$cur")) ;;
+        send|diff|xflash|convert) [[ $cur != -* ]] && COMPREPLY+=($(compgen -f -- "$cur")) ;;
     esac
 }
 complete -F _lt_cli lt-cli

@@ -33,6 +33,7 @@ const Command kCommands[] = {
     {"xflash", "writes a linearisation table", cli::RunXflash},
     {"search", "looks for the sensor at every rate on the device or every adapter", cli::RunSearch},
     {"raw", "sends one command frame and prints the reply as hex", cli::RunRaw},
+    {"convert", "a record file as CSV with every column named", cli::RunConvert},
 };
 
 void PrintHelp() {
@@ -42,9 +43,9 @@ void PrintHelp() {
         "Commands:\n");
     for (const Command& c : kCommands) std::printf("  %-13s %s\n", c.name, c.summary);
     std::printf(
-        "\nEvery command takes --device PATH | --tcp HOST[:PORT] | --simulate, and --baud\n"
-        "RATE; without them the window's settings file chooses. lt-cli COMMAND --help tells\n"
-        "more.\n\n"
+        "\nEvery command that talks to the sensor takes --device PATH | --tcp HOST[:PORT] |\n"
+        "--simulate, and --baud RATE; without them the window's settings file chooses.\n"
+        "lt-cli COMMAND --help tells more.\n\n"
         "Exit status: 0 done, 1 the sensor did not answer or answered wrongly, 2 usage,\n"
         "file or port error, 3 verify or diff found a difference, 4 an X-FLASH write\n"
         "abandoned by a second Ctrl+C (the sensor's table is incomplete).\n");
