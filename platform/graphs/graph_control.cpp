@@ -62,12 +62,9 @@ QVector<QCPGraphData> GraphPoints(const std::vector<double>& x, const std::vecto
 
 }  // namespace
 
-GraphControl::GraphControl(QWidget* parent)
-    : QCustomPlot(parent), pacer_([this] { onReplotDue(); }) {
+GraphControl::GraphControl(QWidget* parent) : QCustomPlot(parent) {
     setPlottingHints(QCP::phFastPolylines | QCP::phCacheLabels);
     setNotAntialiasedElements(QCP::aeAll);
-    replotSoon_.setSingleShot(true);
-    connect(&replotSoon_, &QTimer::timeout, this, &GraphControl::onReplotDue);
     xAxis->setRange(0, 100);
     yAxis->setRange(0, 100);
     for (QCPAxis* axis : axisRect()->axes()) {

@@ -5,12 +5,9 @@
 #include <qcustomplot.h>
 
 #include <QPointer>
-#include <QTimer>
 #include <map>
 #include <optional>
 #include <vector>
-
-#include "platform/ui/frame_pacer.h"
 
 class GraphControl : public QCustomPlot {
     Q_OBJECT
@@ -179,8 +176,6 @@ class GraphControl : public QCustomPlot {
     bool staticStale_ = true;
     QPointer<QWidget> overlay_;
 
-    QTimer replotSoon_;  // gathers the changes of one pass of the event loop
-    lt::platform::FramePacer pacer_;
     bool dirty_ = false;
     int replots_ = 0;
     int fullReplots_ = 0;

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/frame_clock.h"
+
 namespace {
 
 // True when any pixel of `rect` (device-independent pixels) is not fully transparent.
@@ -82,8 +84,7 @@ void GraphControl::setOverlay(QWidget* overlay) {
 
 void GraphControl::requestReplot() {
     dirty_ = true;
-    if (replotSoon_.isActive() || pacer_.scheduled()) return;
-    if (pacer_.mayDrawNow()) replotSoon_.start(0);
+    lt::platform::DrawAtNextFrame(this, [this] { onReplotDue(); });
 }
 
 void GraphControl::onReplotDue() {
@@ -110,8 +111,6 @@ void GraphControl::resizeEvent(QResizeEvent* event) {
 
 void GraphControl::replotNow() {
     dirty_ = false;
-    replotSoon_.stop();
-    pacer_.drawn();
     if (kind_ == Kind::Strip) syncStripData();
     if (autoX_) xAxis->rescale(true);
     if (autoY_) yAxis->rescale(true);

@@ -17,8 +17,6 @@ namespace lt::platform {
 
 void RunPortNotifications();
 
-void (*portWriteListener)() = nullptr;
-
 namespace {
 
 constexpr double kDefaultTimeout = 10.0;
@@ -184,10 +182,6 @@ void RunPortNotifications() {
     for (auto& entry : Ports()) RunNotify(entry.first);
 }
 
-void SetPortWriteListener(void (*listener)()) {
-    portWriteListener = listener;
-}
-
 }  // namespace lt::platform
 
 using lt::platform::Port;
@@ -284,9 +278,7 @@ int ComWrt(int port, const void* buffer, int count) {
     if (count < 0 || (count > 0 && !buffer)) return kRS232InvalidParameter;
     return WithPort(port, [&](Port& p) {
         if (count == 0) return 0;
-        const int written = p.backend->write(static_cast<const uint8_t*>(buffer), count);
-        if (lt::platform::portWriteListener) lt::platform::portWriteListener();
-        return written;
+        return p.backend->write(static_cast<const uint8_t*>(buffer), count);
     });
 }
 

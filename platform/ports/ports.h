@@ -53,8 +53,4 @@ OpenResult OpenSimulatedBackend(int port, const LineSettings& line);
 void PortInput(int port, const uint8_t* data, size_t count);
 void PortLost(int port, int cause, const std::string& reason, int tcpError = 0);
 
-// Runs after every write to a port (the window paces its drawing by the writes); one
-// listener, none by default.
-void SetPortWriteListener(void (*listener)());
-
 }  // namespace lt::platform

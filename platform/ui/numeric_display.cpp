@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/frame_clock.h"
+
 namespace {
 
 constexpr int kBorder = 1;           // pixels of the outline
@@ -40,7 +42,11 @@ void NumericDisplay::store(double value) {
     if (held == value_ && !textStale_) return;
     value_ = held;
     textStale_ = true;
-    update();
+    repaintAtFrame();
+}
+
+void NumericDisplay::repaintAtFrame() {
+    lt::platform::DrawAtNextFrame(this, [this] { update(); });
 }
 
 void NumericDisplay::setValue(double value) {
@@ -74,7 +80,7 @@ void NumericDisplay::setMark(const QString& mark) {
     if (mark == mark_) return;
     mark_ = mark;
     markStale_ = true;
-    update();
+    repaintAtFrame();
 }
 
 QString NumericDisplay::text() const {

@@ -1,6 +1,7 @@
 // A read-only number field for values that change many times a second (measurement
 // indicators). It looks like a spin box without buttons but setting a value only stores
-// it: the text is formatted and laid out when the field is painted, at the screen's pace.
+// it: the field is repainted at the window's next frame, and the text is formatted and laid
+// out only then.
 #pragma once
 
 #include <QFrame>
@@ -45,6 +46,8 @@ class NumericDisplay : public QFrame {
 
   private:
     void store(double value);
+    // The value or the mark changed: the field is repainted at the next frame.
+    void repaintAtFrame();
     void layOutText();
 
     double value_ = 0.0;

@@ -9,7 +9,7 @@
 #include "platform/ui/callbacks.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/control_style.h"
-#include "platform/ui/paint_throttle.h"
+#include "platform/ui/frame_clock.h"
 #include "platform/ui/panel_loader.h"
 #include "platform/ui/panel_registry.h"
 #include "platform/ui/qt_access.h"
@@ -76,7 +76,6 @@ int LoadPanelFromUiFile(int parentPanel, const QString& uiPath, int resourceId) 
         delete root;
         return handle;
     }
-    if (parentPanel == 0) lt::platform::ThrottleRepaints(root);
     return handle;
 }
 
@@ -107,7 +106,7 @@ int HidePanel(int panel) {
 int PanelFrameDue(int panel) {
     const lt::platform::Panel* p = PanelOrNull(panel);
     if (!p || !p->root) return UIE_BAD_HANDLE;
-    return lt::platform::RepaintDue(p->root->window()) ? 1 : 0;
+    return lt::platform::FrameDue() ? 1 : 0;
 }
 
 int DiscardPanel(int panel) {

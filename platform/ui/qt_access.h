@@ -15,5 +15,5 @@ GraphControl* GraphCtrl(int panel, int control);
 // Builds a panel from a Designer file (tests use their own fixtures); same rules as
 // LoadPanel. Returns a positive handle or a negative error.
 int LoadPanelFromUiFile(int parentPanel, const QString& uiPath, int resourceId);
-// Redraws every graph that waits for its throttled redraw.
+// Redraws every graph that waits for the next frame.
 void ReplotPendingGraphs();

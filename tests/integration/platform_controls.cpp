@@ -22,7 +22,7 @@
 #include "platform/graph.h"
 #include "platform/graphs/graph_control.h"
 #include "platform/ui.h"
-#include "platform/ui/frame_pacer.h"
+#include "platform/ui/frame_clock.h"
 #include "platform/ui/number_glyphs.h"
 #include "platform/ui/numeric_display.h"
 #include "platform/ui/qt_access.h"

@@ -1,5 +1,5 @@
 // Graphs of the runtime: XY plots, rectangles, cursors, scaling, strip charts and the
-// throttled redraw.
+// redraw once per frame.
 #include <gtest/gtest.h>
 
 #include <QBackingStore>
@@ -183,8 +183,7 @@ class ComparableGraph : public GraphControl {
     bool base_ = false;
 };
 
-// Graph windows of their own (no repaint throttle): a strip chart, and XY plots with a
-// rectangle and cursors.
+// Graph windows of their own: a strip chart, and XY plots with a rectangle and cursors.
 class GraphRedraw : public ::testing::Test {
   protected:
     void SetUp() override {
