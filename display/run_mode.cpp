@@ -4,6 +4,7 @@
 #include <span>
 
 #include "display/gui.h"
+#include "display/live_statistics.h"
 #include "display/mode_controls.h"
 #include "display/mode_running.h"
 #include "display/run_parameters.h"
@@ -73,9 +74,10 @@ void AwaitOutstandingReply() {
     while (frameReceived == 0 && Timer() < limit) ProcessSystemEvents();
 }
 
-// Every measurement joins the roll graph's history. The indicators and the charts show
-// the newest one when the window is about to draw a frame (about 30 a second, against up
-// to 160 replies a second at 115200 baud), and once more when RUN ends.
+// Every measurement joins the roll graph's history and the statistics. The indicators,
+// the charts and the statistics view show the newest one when the window is about to draw
+// a frame (about 30 a second, against up to 160 replies a second at 115200 baud), and
+// once more when RUN ends.
 bool newestShown = true;
 
 void ShowNewestMeasurement() {
@@ -85,10 +87,12 @@ void ShowNewestMeasurement() {
     else
         UpdateIndicatorsStandard();
     ShowRollGraph(cl);
+    ShowLiveStatistics();
     newestShown = true;
 }
 
 void ShowMeasurement() {
+    CountMeasurement();
     AppendRollPoint(ClLayoutInUse());
     newestShown = false;
     if (PanelFrameDue(panelMain) != 0) ShowNewestMeasurement();

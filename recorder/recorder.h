@@ -32,6 +32,10 @@ int CC_DROPrs232mode(int panel, int control, int event);
 int CC_NUMsample(int panel, int control, int event);
 int CC_NUMinctime(int panel, int control, int event);
 
+// What shows a recording's figures once it has ended with rows in recordFilePath (the
+// window's statistics view). None by default.
+extern void (*recordingEnded)();
+
 // Copies the payload of a recorder reply (replyWords) into the display state.
 void DecodeRecorderSample();
 // Writes the file header for RS-232 mode `mode`; negative when the file cannot be written.

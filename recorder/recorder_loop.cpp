@@ -4,6 +4,7 @@
 #include <string>
 
 #include "display/gui.h"
+#include "display/live_statistics.h"
 #include "display/mode_running.h"
 #include "link/com232.h"
 #include "link/exchange.h"
@@ -146,6 +147,8 @@ void RecordSample(int* samples) {
         stopRequest = kRecordWriteError;
     } else {
         ++*samples;
+        CountMeasurement();
+        if (PanelFrameDue(panelMain) != 0) ShowLiveStatistics();
         SetCtrlVal(panelRecorder, RECORDER_SamplesTakenIndicator, *samples);
         SetStatus("Data-Recorder active!   Sample: " + std::to_string(*samples));
     }
@@ -216,6 +219,8 @@ void EndRecording() {
 
 }  // namespace
 
+void (*recordingEnded)() = nullptr;
+
 void DecodeRecorderSample() {
     measValue = replyWords[0];
     leftEdge = replyWords[1];
@@ -248,5 +253,6 @@ int CC_CBTNStartRecord(int /*panel*/, int /*control*/, int event) {
     EndRecording();
     ModeEnds();
     ShowFinalDisplay(stopRequest, rows);
+    if (rows > 0 && recordingEnded) recordingEnded();
     return 0;
 }

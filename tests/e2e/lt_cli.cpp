@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "connect/handshake.h"
 #include "params/linearisation.h"
 #include "tests/integration/recorder_fixture.h"
+#include "tests/support/pandas_figures.h"
 
 namespace lt::testing {
 namespace {
@@ -198,6 +201,109 @@ TEST_F(LtCli, MeasurePrintsTheCountAsked) {
     EXPECT_EQ(r.out.rfind("time [s],value,calibrated value [mm],", 0), 0u) << r.out;
 }
 
+void ExpectFigure(const QJsonValue& got, double want, const std::string& what) {
+    ASSERT_TRUE(got.isDouble()) << what;
+    EXPECT_LE(std::fabs(got.toDouble() - want), 1e-9 * std::max(std::fabs(want), 1.0)) << what;
+}
+
+void ExpectSeries(const QJsonObject& got, const ColumnFigures& want, const std::string& what) {
+    ExpectFigure(got["mean"], want.mean, what + " mean");
+    ExpectFigure(got["s"], want.s, what + " s");
+    ExpectFigure(got["min"], want.min, what + " min");
+    ExpectFigure(got["max"], want.max, what + " max");
+    ExpectFigure(got["range"], want.max - want.min, what + " range");
+}
+
+// A recording of 200 rows in mode 0, then the figures of the file as pandas has them.
+TEST_F(LtCli, StatsOfARecordingAgreeWithPandas) {
+    PtyEmulator emulator({"--baud", "115200"});
+    const QString file = Path("rec.dat");
+    const CliResult record =
+        RunCli({"record", "-o", file, "--mode", "0", "--samples", "200", "--interval", "0",
+                "--baud", "115200", "--device", emulator.device()});
+    ASSERT_EQ(record.exitCode, 0) << record.err;
+    const PandasFigures pandas = PandasRecordFigures(file.toStdString());
+    ASSERT_TRUE(pandas.read) << pandas.output;
+    ASSERT_EQ(pandas.found + pandas.noObject, 200u);
+
+    const CliResult stats = RunCli({"stats", file, "--json", "--lsl", "1000", "--usl", "3000"});
+    ASSERT_EQ(stats.exitCode, 0) << stats.err;
+    const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(stats.out)).object();
+    EXPECT_EQ(o["n"].toInteger(), static_cast<qint64>(pandas.found));
+    EXPECT_EQ(o["noObject"].toInteger(), static_cast<qint64>(pandas.noObject));
+    ExpectSeries(o["pixel"].toObject(), pandas.positions, "pixel");
+    ExpectSeries(o["mm"].toObject(), pandas.millimetres, "mm");
+    ExpectFigure(o["cp"], 2000.0 / (6 * pandas.positions.s), "Cp");
+    ExpectFigure(o["cpk"],
+                 std::min(3000.0 - pandas.positions.mean, pandas.positions.mean - 1000.0) /
+                     (3 * pandas.positions.s),
+                 "Cpk");
+
+    // Without a band: no share, no Cp, no Cpk; as text the same figures.
+    const CliResult text = RunCli({"stats", file});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_NE(text.out.find("statistics: " + std::to_string(pandas.found) + " values"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("no band: no share inside, no Cp, no Cpk"), std::string::npos);
+
+    const QString notRecord = Path("para.ini");
+    QFile(notRecord).open(QIODevice::WriteOnly);
+    for (const QStringList& args :
+         {QStringList{"stats", Path("missing.dat")}, QStringList{"stats", notRecord},
+          QStringList{"stats", file, "--lsl", "5"}, QStringList{"stats"}}) {
+        const CliResult refused = RunCli(args);
+        EXPECT_EQ(refused.exitCode, 2) << args.join(' ').toStdString() << refused.err;
+    }
+}
+
+// measure --stats --json: the summary is the last line and agrees with the lines before.
+TEST_F(LtCli, MeasureStatsAgreeWithItsOwnLines) {
+    PtyEmulator emulator({"--baud", "115200"});
+    const CliResult r = RunCli({"measure", "--count", "200", "--stats", "--json", "--baud",
+                                "115200", "--device", emulator.device()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    QList<QByteArray> lines = QByteArray::fromStdString(r.out).trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 201);
+    const QJsonObject summary =
+        QJsonDocument::fromJson(lines.takeLast()).object()["summary"].toObject();
+    std::vector<double> values, millimetres;
+    int none = 0;
+    for (const QByteArray& line : lines) {
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        if (o["edges"].toInt() == 0) {
+            ++none;
+            continue;
+        }
+        values.push_back(o["value"].toDouble());
+        millimetres.push_back(o["calibratedValue"].toDouble());
+    }
+    const auto twoPass = [](const std::vector<double>& v) {
+        ColumnFigures c;
+        double sum = 0, squares = 0;
+        for (double x : v) sum += x;
+        c.mean = sum / v.size();
+        for (double x : v) squares += (x - c.mean) * (x - c.mean);
+        c.s = std::sqrt(squares / (v.size() - 1));
+        c.min = *std::min_element(v.begin(), v.end());
+        c.max = *std::max_element(v.begin(), v.end());
+        return c;
+    };
+    EXPECT_EQ(summary["n"].toInteger(), static_cast<qint64>(values.size()));
+    EXPECT_EQ(summary["noObject"].toInteger(), none);
+    ExpectSeries(summary["pixel"].toObject(), twoPass(values), "pixel");
+    ExpectSeries(summary["mm"].toObject(), twoPass(millimetres), "mm");
+    EXPECT_TRUE(summary["band"].isObject());
+
+    // As text, the summary goes to standard error and the lines stay as they were.
+    const CliResult text = RunCli({"measure", "--count", "20", "--stats", "--csv", "--baud",
+                                   "115200", "--device", emulator.device()});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    EXPECT_EQ(CountLines(text.out), 21);
+    EXPECT_NE(text.err.find("statistics: "), std::string::npos) << text.err;
+    EXPECT_NE(text.err.find("Cpk"), std::string::npos) << text.err;
+}
+
 TEST_F(LtCli, CtrlCDuringARecordingKeepsEveryRow) {
     PtyEmulator emulator({"--baud", "115200"});
     const QString file = Path("rec.dat");
@@ -239,7 +345,7 @@ TEST_F(LtCli, EveryCommandHasItsHelp) {
         }
         ++commands;
     }
-    EXPECT_EQ(commands, 15);
+    EXPECT_EQ(commands, 16);
     EXPECT_FALSE(QFile::exists(Path("never-written")));
 }
 

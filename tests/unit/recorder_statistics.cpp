@@ -2,34 +2,15 @@
 // no record file.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 #include "recorder/record_statistics.h"
 #include "tests/support/ini_temp_dir.h"
+#include "tests/support/pandas_figures.h"
 
 namespace lt::testing {
 namespace {
-
-// mean, std(ddof=1), min, max of the positions and of the mm values, rows with edges only.
-constexpr const char* kPandasFigures = R"(
-import sys
-import pandas as pd
-rows = pd.read_csv(sys.argv[1], sep="\t", skiprows=6, encoding="latin-1")
-found = rows[rows["EDGES"] > 0]
-print(len(found), (rows["EDGES"] == 0).sum())
-for column in (found["M-VALUE"], found["M-VAL[\xb5m]"] / 1000.0):
-    print(repr(column.mean()), repr(column.std(ddof=1)), repr(column.min()), repr(column.max()))
-)";
-
-std::string Pandas(const std::string& path) {
-    QProcess python;
-    python.start("/usr/bin/python3", {"-c", kPandasFigures, QString::fromStdString(path)});
-    if (!python.waitForFinished(60000)) return "python did not finish";
-    return (python.readAllStandardOutput() + python.readAllStandardError()).toStdString();
-}
 
 std::string RecordText(int rows, int mode) {
     RecordHeader h;
@@ -62,19 +43,19 @@ TEST(RecordStatistics, FiguresAgreeWithPandas) {
     std::string error;
     ASSERT_EQ(LoadRecordStatistics(path, &positions, &millimetres, &error), 0) << error;
 
-    std::istringstream pandas(Pandas(path));
-    uint64_t found = 0, none = 0;
-    ASSERT_TRUE(pandas >> found >> none) << pandas.str();
-    for (stats::Statistics* series : {&positions, &millimetres}) {
-        double mean = 0, s = 0, min = 0, max = 0;
-        ASSERT_TRUE(pandas >> mean >> s >> min >> max) << pandas.str();
-        const stats::Figures f = series->Summary();
-        EXPECT_EQ(f.n, found);
-        EXPECT_EQ(f.noObject, none);
-        ExpectNear(*f.mean, mean, "mean");
-        ExpectNear(*f.s, s, "s");
-        ExpectNear(*f.min, min, "min");
-        ExpectNear(*f.max, max, "max");
+    const PandasFigures pandas = PandasRecordFigures(path);
+    ASSERT_TRUE(pandas.read) << pandas.output;
+    ASSERT_GT(pandas.noObject, 0u);
+    const std::pair<stats::Statistics*, ColumnFigures> series[] = {
+        {&positions, pandas.positions}, {&millimetres, pandas.millimetres}};
+    for (const auto& [statistics, column] : series) {
+        const stats::Figures f = statistics->Summary();
+        EXPECT_EQ(f.n, pandas.found);
+        EXPECT_EQ(f.noObject, pandas.noObject);
+        ExpectNear(*f.mean, column.mean, "mean");
+        ExpectNear(*f.s, column.s, "s");
+        ExpectNear(*f.min, column.min, "min");
+        ExpectNear(*f.max, column.max, "max");
     }
 }
 

@@ -26,7 +26,7 @@ struct Connection {
 };
 
 // One command's parser with the options every command has (--device, --tcp, --simulate,
-// --baud, --help).
+// --baud, --help); a command that needs no sensor has --help only.
 class CommandLine {
   public:
     // kNoSensor: a command that works on files only, without the connection options.

@@ -21,5 +21,6 @@ int RunXflash(const QStringList& arguments);
 int RunSearch(const QStringList& arguments);
 int RunRaw(const QStringList& arguments);
 int RunConvert(const QStringList& arguments);
+int RunStats(const QStringList& arguments);
 
 }  // namespace cli

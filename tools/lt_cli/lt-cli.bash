@@ -5,7 +5,7 @@ _lt_cli() {
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD-1]}
     command=${COMP_WORDS[1]}
-    local commands="identify get send diff measure record video data teach reset-maxmin baud xflash search raw convert"
+    local commands="identify get send diff measure record video data teach reset-maxmin baud xflash search raw convert stats"
     local connection="--device --tcp --simulate --baud --help"
     if [[ $COMP_CWORD -eq 1 ]]; then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
@@ -27,7 +27,7 @@ _lt_cli() {
         -o|--output)
             COMPREPLY=($(compgen -f -- "$cur"))
             return ;;
-        --tcp|--samples|--interval|-n|--count|--expect)
+        --tcp|--samples|--interval|-n|--count|--expect|--lsl|--usl)
             return ;;
     esac
     local options
@@ -36,7 +36,8 @@ _lt_cli() {
         get) options="--from -o --output --force" ;;
         send) options="--to --verify --file-baudrate" ;;
         diff) options="--from" ;;
-        measure) options="-n --count --csv --json" ;;
+        measure) options="-n --count --csv --json --stats" ;;
+        stats) connection="--help" options="--json --lsl --usl" ;;
         record) options="-o --output --mode --samples --interval --force" ;;
         video|data) options="-o --output" ;;
         baud) options="9600 19200 38400 57600 115200" ;;
@@ -45,7 +46,7 @@ _lt_cli() {
     esac
     COMPREPLY=($(compgen -W "$options $connection" -- "$cur"))
     case $command in
-        send|diff|xflash|convert) [[ $cur != -* ]] && COMPREPLY+=($(compgen -f -- "$cur")) ;;
+        send|diff|xflash|convert|stats) [[ $cur != -* ]] && COMPREPLY+=($(compgen -f -- "$cur")) ;;
     esac
 }
 complete -F _lt_cli lt-cli

@@ -34,6 +34,7 @@ const Command kCommands[] = {
     {"search", "looks for the sensor at every rate on the device or every adapter", cli::RunSearch},
     {"raw", "sends one command frame and prints the reply as hex", cli::RunRaw},
     {"convert", "a record file as CSV with every column named", cli::RunConvert},
+    {"stats", "the statistics of a record file: mean, s, range, Cp, Cpk", cli::RunStats},
 };
 
 void PrintHelp() {

@@ -5,11 +5,13 @@
 #include <cstdio>
 
 #include "display/gui.h"
+#include "display/live_statistics.h"
 #include "link/com232.h"
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "platform/runtime.h"
 #include "tools/lt_cli/cli.h"
 #include "tools/lt_cli/commands.h"
+#include "tools/lt_cli/statistics_summary.h"
 
 namespace cli {
 
@@ -65,6 +67,19 @@ void PrintMeasurement() {
     std::fflush(stdout);
 }
 
+// Standard output keeps one kind of line per format: the JSON summary is the last line,
+// the text one goes to standard error.
+void PrintStatistics() {
+    if (format == Format::Json)
+        std::printf(
+            "%s\n",
+            QJsonDocument(QJsonObject{{"summary", SummaryJson(livePositions, liveMillimetres)}})
+                .toJson(QJsonDocument::Compact)
+                .constData());
+    else
+        std::fprintf(stderr, "%s", SummaryText(livePositions, liveMillimetres).c_str());
+}
+
 void OnMeasurement() {
     PrintMeasurement();
     if (wanted > 0 && ++printed >= wanted) Click(panelMain, MAIN_BTNStop);
@@ -81,6 +96,9 @@ int RunMeasure(const QStringList& arguments) {
         {{"n", "count"}, "Stops after <n> measurements.", "n"},
         {"csv", "Comma-separated values with a header row."},
         {"json", "One JSON object per line."},
+        {"stats",
+         "At the end, the statistics of the measurements on standard error (with --json, "
+         "one object {\"summary\": ...} after the lines)."},
     });
     Connection where;
     if (const auto end = line.parse(arguments, &where)) return *end;
@@ -99,8 +117,10 @@ int RunMeasure(const QStringList& arguments) {
     displayListeners.measurementShown = OnMeasurement;
     OnInterrupt([] { Click(panelMain, MAIN_BTNStop); });
     startTime = Timer();
+    ResetLiveStatistics();
     Click(panelMain, MAIN_BTNRun);
     displayListeners.measurementShown = nullptr;
+    if (line.parser().isSet("stats")) PrintStatistics();
     const bool complete = Interrupted() || (wanted > 0 && printed >= wanted);
     if (!portLostText.empty()) return Fail(kUsageOrPort, portLostText);
     return complete ? kDone : Fail(kSensorFailed, Status());

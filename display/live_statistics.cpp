@@ -1,0 +1,37 @@
+#include "display/live_statistics.h"
+
+#include "display/gui.h"
+#include "display/run_parameters.h"
+
+namespace {
+
+constexpr double kPositionResolution = 1.0;
+constexpr double kMillimetreResolution = 0.001;  // one micrometre
+
+}  // namespace
+
+stats::Statistics livePositions(kPositionResolution);
+stats::Statistics liveMillimetres(kMillimetreResolution);
+void (*liveStatisticsDue)() = nullptr;
+
+void CountMeasurement() {
+    if (edgeCount == 0) {
+        livePositions.AddNoObject();
+        liveMillimetres.AddNoObject();
+        return;
+    }
+    const Band band = RollBand(ReadRunParameters(ClLayoutInUse()));
+    livePositions.SetBand(
+        stats::Band{static_cast<double>(band.lower), static_cast<double>(band.upper)});
+    livePositions.Add(measValue);
+    liveMillimetres.Add(calibratedValue / 1000.0);
+}
+
+void ResetLiveStatistics() {
+    livePositions.Reset();
+    liveMillimetres.Reset();
+}
+
+void ShowLiveStatistics() {
+    if (liveStatisticsDue) liveStatisticsDue();
+}
