@@ -9,9 +9,11 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -52,6 +54,17 @@ inline double CpuSeconds() {
            usage.ru_stime.tv_usec * 1e-6;
 }
 
+// CPU time (user + system, all its threads, also those that ended) the process `pid` has
+// used so far, to the nanosecond; -1 when it cannot be read. A figure that a busy machine
+// does not stretch as it does the wall time.
+inline double ProcessCpuSeconds(pid_t pid) {
+    clockid_t clock;
+    timespec used{};
+    if (pid <= 0 || clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0)
+        return -1;
+    return used.tv_sec + used.tv_nsec * 1e-9;
+}
+
 // Page faults and voluntary context switches (waits) of the process so far.
 struct Waits {
     long faults = 0;
@@ -69,6 +82,53 @@ inline long ResidentKiB() {
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Resident memory of the process `pid` in KiB; -1 when it cannot be read.
+inline long ResidentKiBOf(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string key;
+    long value = -1;
+    while (status >> key)
+        if (key == "VmRSS:" && status >> value) return value;
+    return -1;
+}
+
+// The middle and the spread of repeated figures.
+struct Spread {
+    double median = 0, lowQuartile = 0, highQuartile = 0, min = 0, max = 0;
+    int count = 0;
+};
+
+inline Spread SpreadOf(std::vector<double> values) {
+    Spread s;
+    s.count = static_cast<int>(values.size());
+    if (values.empty()) return s;
+    std::sort(values.begin(), values.end());
+    const auto at = [&](double share) {
+        const double position = share * (values.size() - 1);
+        const auto below = static_cast<size_t>(position);
+        const size_t above = std::min(below + 1, values.size() - 1);
+        return values[below] + (position - below) * (values[above] - values[below]);
+    };
+    s.median = at(0.5);
+    s.lowQuartile = at(0.25);
+    s.highQuartile = at(0.75);
+    s.min = values.front();
+    s.max = values.back();
+    return s;
+}
+
+// "median 12.3 (quartiles 11.9-12.8, 11.2-15.0, n 15)", with the given printf format.
+inline std::string SpreadText(const Spread& s, const char* format = "%.1f") {
+    const auto number = [format](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, format, v);
+        return std::string(text);
+    };
+    return "median " + number(s.median) + " (quartiles " + number(s.lowQuartile) + "-" +
+           number(s.highQuartile) + ", range " + number(s.min) + "-" + number(s.max) + ", n " +
+           std::to_string(s.count) + ")";
 }
 
 inline int BaudIndexOf(long baud) {

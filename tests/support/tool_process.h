@@ -52,6 +52,7 @@ class ToolProcess {
     // Waits for the tool to end by itself (a few seconds at most).
     int wait() { return finish(false); }
     const std::string& firstLine() const { return firstLine_; }
+    pid_t pid() const { return pid_; }
 
   private:
     int finish(bool terminate) {
