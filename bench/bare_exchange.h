@@ -1,5 +1,6 @@
-// The test rig's own ceiling: request and reply in turn on the emulator's pseudo-terminal
-// from a plain loop (no toolkit, no drawing), for comparison with the program's rate.
+// The test rig's own ceiling, the ideal client: request and reply in turn on the emulator's
+// pseudo-terminal from a plain loop (no toolkit, no drawing), for comparison with the
+// program's rate.
 #pragma once
 
 #include <fcntl.h>
@@ -11,13 +12,21 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bench {
 
-// Requests of `command` (measurement requests unless told) per second answered on `device`
-// at `baud` over `seconds`; 0 when the device cannot be opened or the sensor falls silent.
+// One request of a cycle: its command and argument, and the length of its answer.
+struct BareRequest {
+    uint8_t command = 8;  // a measurement
+    uint16_t argument = 0;
+    int answerBytes = 36;
+};
+
+// Cycles of `requests` per second answered on `device` at `baud` over `seconds`; 0 when
+// the device cannot be opened or the sensor falls silent.
 inline double BareExchangeRate(const std::string& device, long baud, double seconds,
-                               uint8_t command = 8) {
+                               const std::vector<BareRequest>& requests) {
     struct Speed {
         long baud;
         speed_t speed;
@@ -39,28 +48,42 @@ inline double BareExchangeRate(const std::string& device, long baud, double seco
 
     constexpr int kFrame = 36;
     constexpr int kTimeoutMs = 1500;
-    std::array<uint8_t, kFrame> request{0x00, 0x55, 0x00, command};  // rest zero
     std::array<uint8_t, 256> reply{};
+    // Writes the request and reads its whole answer.
+    const auto exchange = [&](const BareRequest& r) {
+        std::array<uint8_t, kFrame> request{};  // the payload zero
+        request[1] = 0x55;
+        request[3] = r.command;
+        request[4] = static_cast<uint8_t>(r.argument >> 8);
+        request[5] = static_cast<uint8_t>(r.argument & 0xFF);
+        if (write(fd, request.data(), kFrame) != kFrame) return false;
+        int got = 0;
+        while (got < r.answerBytes) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, kTimeoutMs) <= 0) return false;
+            const ssize_t n = read(fd, reply.data(), reply.size());
+            if (n <= 0) return false;
+            got += static_cast<int>(n);
+        }
+        return got == r.answerBytes;
+    };
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const auto end = start + std::chrono::duration<double>(seconds);
     long cycles = 0;
-    while (Clock::now() < end) {
-        if (write(fd, request.data(), kFrame) != kFrame) break;
-        int got = 0;
-        while (got < kFrame) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, kTimeoutMs) <= 0) break;
-            const ssize_t n = read(fd, reply.data(), reply.size());
-            if (n <= 0) break;
-            got += static_cast<int>(n);
-        }
-        if (got < kFrame) break;
-        ++cycles;
+    for (bool answered = true; answered && Clock::now() < end;) {
+        for (const BareRequest& r : requests) answered = answered && exchange(r);
+        if (answered) ++cycles;
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     close(fd);
     return wall > 0.0 ? cycles / wall : 0.0;
+}
+
+// Requests of `command` alone (measurement requests unless told), each answered by a frame.
+inline double BareExchangeRate(const std::string& device, long baud, double seconds,
+                               uint8_t command = 8) {
+    return BareExchangeRate(device, baud, seconds, {BareRequest{command, 0, 36}});
 }
 
 }  // namespace bench

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -159,6 +160,13 @@ inline bool StartProgram(const std::string& device, long baud) {
     ConnectAndIdentify(connection.comPort);
     Delay(0.1);
     return true;
+}
+
+// A path for this run's own files in the temporary directory: named after `name` and this
+// process, since several benchmarks (and other people's) may run at once.
+inline std::string ScratchPath(const std::string& name) {
+    return std::filesystem::temp_directory_path().string() + "/" + name + "." +
+           std::to_string(getpid());
 }
 
 // Appends `text` to the results file in the build directory and echoes it.

@@ -5,13 +5,13 @@
 // recording, the rows written, their share, whether every row is a real frame, and the
 // program's CPU share.
 // Then recordings in RS-232 mode 0 (the program asks for every sample) at 115200 baud with
-// increments of 0, 0.01 and 0.1 s: the rows written against those due by then (one every
-// increment from the start), and at increment 0 the rate against a plain client asking
-// the same on the same line.
+// increments of 0, 0.01, 0.02 (50 Hz) and 0.1 s: the rows written against those due by
+// then (one every increment from the start), and at increment 0 the rate against a plain
+// client asking the same on the same line.
 //
 //   bench_recorder_capture [SECONDS [BAUD [RATE]]]   (default 10 s a recording, 60 for the
 //                                                    full run; every baud rate and rate;
-//                                                    mode 0 runs at 115200 without a RATE)
+//                                                    with a RATE, mode 0 at 1/RATE s)
 //   bench_recorder_capture --memory [ROWS]           (resident memory over ROWS rows, 30000
 //                                                    by default, the Recorder panel shown)
 #include <QTimer>
@@ -70,15 +70,14 @@ Rows ReadRows(const std::string& path) {
 }
 
 void Record(long baud, int rate, double seconds) {
-    const std::string dir = std::filesystem::temp_directory_path().string();
-    const std::string stats = dir + "/bench_recorder_capture.stats";
+    const std::string stats = bench::ScratchPath("bench_recorder_capture.stats");
     bench::EmulatorProcess emulator({"--pty", "--baud", std::to_string(baud), "--rs232-mode", "1",
                                      "--stream-rate", std::to_string(rate), "--stats", stats});
     if (emulator.device().empty() || !bench::StartProgram(emulator.device(), baud)) {
         bench::Report(kResults, "emulator or program did not start\n");
         return;
     }
-    recordFilePath = dir + "/bench_recorder_capture.dat";
+    recordFilePath = bench::ScratchPath("bench_recorder_capture.dat");
     std::filesystem::remove(recordFilePath);
     SetCtrlVal(panelRecorder, RECORDER_DROPrs232mode, 1);
 
@@ -142,8 +141,7 @@ std::unique_ptr<bench::EmulatorProcess> StartOnRequest(double increment, int cou
         bench::Report(kResults, "emulator or program did not start\n");
         return nullptr;
     }
-    recordFilePath =
-        std::filesystem::temp_directory_path().string() + "/bench_recorder_capture.dat";
+    recordFilePath = bench::ScratchPath("bench_recorder_capture.dat");
     std::filesystem::remove(recordFilePath);
     SetCtrlVal(panelRecorder, RECORDER_DROPrs232mode, 0);
     SetCtrlVal(panelRecorder, RECORDER_TimeIncrementSetting, increment);
@@ -255,7 +253,11 @@ int main(int argc, char** argv) {
         for (const int rate : {20, 50})
             if ((!onlyBaud || baud == onlyBaud) && (!onlyRate || rate == onlyRate))
                 Record(baud, rate, seconds);
-    if ((!onlyBaud || onlyBaud == 115200) && !onlyRate)
-        for (const double increment : {0.0, 0.01, 0.1}) RecordOnRequest(increment, seconds);
+    if (onlyBaud && onlyBaud != kOnRequestBaud) return 0;
+    if (onlyRate) {
+        RecordOnRequest(1.0 / onlyRate, seconds);
+        return 0;
+    }
+    for (const double increment : {0.0, 0.01, 0.02, 0.1}) RecordOnRequest(increment, seconds);
     return 0;
 }

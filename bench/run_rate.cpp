@@ -1,8 +1,13 @@
 // RUN against the emulator on a pseudo-terminal through the real serial stack: cycles
 // per second as a share of what the line allows, the CPU share of this process with the
-// window drawn, the redraw rate of the graphs, and the memory over a long run.
+// window drawn, the redraw rate of the graphs, and the memory over a long run. The program
+// takes turns on the same line with the ideal client (a plain loop that asks and reads,
+// nothing drawn), three turns each, and the figures come with their spread.
 // With --screen the window is shown on an X server (Xvfb when there is no display),
-// filling a 1920x1080 screen, instead of offscreen.
+// filling a 1920x1080 screen, instead of offscreen; on the Xvfb it starts, the server's
+// CPU share is counted beside the program's.
+//
+//   bench_run_rate [--screen] [SECONDS [BAUD]]   (8 s a turn; 19200 and 115200 baud)
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
@@ -22,12 +27,15 @@ namespace {
 
 const char* kResults = "bench_run.txt";
 constexpr double kWarmUp = 1.0;
+constexpr int kTurns = 3;
+pid_t xServerPid = -1;  // the Xvfb started for --screen
 constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
 bool onScreen = false;
 
 struct Snapshot {
     double wall = 0;
     double cpu = 0;
+    double xCpu = 0;  // the X server's
     uint64_t cycles = 0;
     int rollReplots = 0;
     int lineReplots = 0;
@@ -41,6 +49,7 @@ Snapshot Take() {
     Snapshot s;
     s.wall = Timer();
     s.cpu = bench::CpuSeconds();
+    s.xCpu = bench::ProcessCpuSeconds(xServerPid);
     s.cycles = runCycleCount;
     s.rollReplots = GraphCtrl(panelMain, MAIN_RollGraph)->replotCount();
     s.lineReplots = GraphCtrl(panelMain, MAIN_LineGraph)->replotCount();
@@ -89,29 +98,32 @@ void FillTheScreen() {
                                 SizeOf(GraphCtrl(panelMain, MAIN_LineGraph)) + "\n");
 }
 
-void RateAtBaud(long baud, double seconds) {
-    bench::EmulatorProcess emulator({"--pty", "--baud", std::to_string(baud)});
-    if (emulator.device().empty() || !bench::StartProgram(emulator.device(), baud)) {
-        bench::Report(kResults, "RUN " + std::to_string(baud) + " baud: no emulator\n");
-        return;
-    }
-    if (onScreen) FillTheScreen();
+// One turn of RUN: its rate as a share of the line, the program's CPU share and the X
+// server's (negative off screen or on a display that was given).
+struct Turn {
+    double lineShare = 0, cpu = 0, xCpu = -1;
+};
+
+Turn ProgramTurn(long baud, double seconds) {
     const auto s = MeasureRun(seconds, seconds);
     if (s.size() < 2) {
         bench::Report(kResults,
                       "RUN " + std::to_string(baud) + " baud: ended early (" + statusText + ")\n");
-        return;
+        return {};
     }
     const Snapshot& a = s.front();
     const Snapshot& b = s.back();
     const double wall = b.wall - a.wall;
     const double rate = (b.cycles - a.cycles) / wall;
     const double limit = baud / 720.0;
+    const Turn turn{rate / limit, (b.cpu - a.cpu) / wall,
+                    xServerPid > 0 ? (b.xCpu - a.xCpu) / wall : -1};
     char line[400];
     std::snprintf(line, sizeof line,
                   "RUN %6ld baud: %7.2f cycles/s of %7.2f line limit = %5.1f %% | CPU %5.1f %% "
-                  "of one core | redraws/s roll %5.1f line %5.1f (full %4.1f, %4.1f) | %.0f s\n",
-                  baud, rate, limit, 100.0 * rate / limit, 100.0 * (b.cpu - a.cpu) / wall,
+                  "of one core, X server %5.1f %% | redraws/s roll %5.1f line %5.1f (full "
+                  "%4.1f, %4.1f) | %.0f s\n",
+                  baud, rate, limit, 100.0 * turn.lineShare, 100.0 * turn.cpu, 100.0 * turn.xCpu,
                   (b.rollReplots - a.rollReplots) / wall, (b.lineReplots - a.lineReplots) / wall,
                   (b.rollFullReplots - a.rollFullReplots) / wall,
                   (b.lineFullReplots - a.lineFullReplots) / wall, wall);
@@ -122,15 +134,56 @@ void RateAtBaud(long baud, double seconds) {
                   (b.waits.faults - a.waits.faults) / static_cast<double>(b.cycles - a.cycles),
                   (b.waits.switches - a.waits.switches) / static_cast<double>(b.cycles - a.cycles));
     bench::Report(kResults, line);
+    return turn;
+}
 
-    // The same exchange from a plain loop right after: what this machine's pty and
-    // scheduler allow at the moment, so that a noisy run can be told from a slow program.
-    CloseCom(connection.comPort);
-    const double bare = bench::BareExchangeRate(emulator.device(), baud, seconds);
+// The same exchange from a plain loop (nothing drawn, the window left as it is): what
+// this machine's pty and scheduler allow at the moment, the ideal client.
+Turn IdealTurn(const std::string& device, long baud, double seconds) {
+    const double wall0 = Timer(), x0 = bench::ProcessCpuSeconds(xServerPid);
+    const double rate = bench::BareExchangeRate(device, baud, seconds);
+    const double wall = Timer() - wall0;
+    const Turn turn{rate / (baud / 720.0), 0,
+                    xServerPid > 0 ? (bench::ProcessCpuSeconds(xServerPid) - x0) / wall : -1};
+    char line[200];
     std::snprintf(line, sizeof line,
-                  "           rig alone (plain loop, nothing drawn): %7.2f cycles/s = %5.1f %%\n",
-                  bare, 100.0 * bare / limit);
+                  "           ideal client (plain loop, nothing drawn): %7.2f cycles/s = %5.1f "
+                  "%%, X server %5.1f %%\n",
+                  rate, 100.0 * turn.lineShare, 100.0 * turn.xCpu);
     bench::Report(kResults, line);
+    return turn;
+}
+
+std::string SpreadOfTurns(const std::vector<Turn>& turns, double Turn::*figure) {
+    std::vector<double> values;
+    for (const Turn& turn : turns) values.push_back(100.0 * (turn.*figure));
+    return bench::SpreadText(bench::SpreadOf(values)) + " %";
+}
+
+// The program and the ideal client take turns on the same line, kTurns times each.
+void RateAtBaud(long baud, double seconds) {
+    bench::EmulatorProcess emulator({"--pty", "--baud", std::to_string(baud)});
+    std::vector<Turn> program, ideal;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        if (emulator.device().empty() || !bench::StartProgram(emulator.device(), baud)) {
+            bench::Report(kResults, "RUN " + std::to_string(baud) + " baud: no emulator\n");
+            return;
+        }
+        if (onScreen) FillTheScreen();
+        program.push_back(ProgramTurn(baud, seconds));
+        CloseCom(connection.comPort);
+        ideal.push_back(IdealTurn(emulator.device(), baud, seconds));
+    }
+    std::string text =
+        "RUN " + std::to_string(baud) + " baud over " + std::to_string(kTurns) +
+        " turns each:\n  program's share of the line " + SpreadOfTurns(program, &Turn::lineShare) +
+        "\n  ideal client's share       " + SpreadOfTurns(ideal, &Turn::lineShare) +
+        "\n  program's CPU              " + SpreadOfTurns(program, &Turn::cpu) + " of one core\n";
+    if (xServerPid > 0)
+        text += "  X server's CPU beside it   " + SpreadOfTurns(program, &Turn::xCpu) +
+                " of one core (beside the ideal client " + SpreadOfTurns(ideal, &Turn::xCpu) +
+                ")\n";
+    bench::Report(kResults, text);
 }
 
 void MemoryOverLongRun(long baud, double seconds) {
@@ -160,6 +213,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "no X server: neither DISPLAY nor Xvfb\n");
             return 1;
         }
+        xServerPid = x->pid();
     }
     argc = static_cast<int>(args.size()) - 1;
     argv = args.data();

@@ -211,11 +211,14 @@ int main(int argc, char** argv) {
 
     std::string title = "launch to the main window's first picture on the display, " +
                         std::to_string(runs) + " rounds";
+    // The copies of the programs, gone when the run ends.
+    const struct Scratch {
+        fs::path dir = bench::ScratchPath("lt_startup_paint");
+        ~Scratch() { fs::remove_all(dir); }
+    } scratch;
     std::vector<std::string> programs;
     for (size_t i = 0; i < given.size(); ++i) {
-        const fs::path dir =
-            fs::temp_directory_path() / ("lt_startup_paint_" + std::to_string(i + 1));
-        programs.push_back(CopyProgram(given[i], dir));
+        programs.push_back(CopyProgram(given[i], scratch.dir / std::to_string(i + 1)));
         if (given.size() > 1) title += "\nprogram " + std::to_string(i + 1) + ": " + given[i];
     }
     bench::StartResults(kResults, title);
