@@ -26,8 +26,8 @@ bool IsRing(const Control& c) {
     return Is(c, "QComboBox") && !c.itemValues.empty();
 }
 bool IsText(const Control& c) {
-    return Is(c, "QLineEdit") || Is(c, "QLabel") || Is(c, "QPlainTextEdit") ||
-           (Is(c, "QComboBox") && c.itemValues.empty());
+    return Is(c, "QLineEdit") || Is(c, "TextDisplay") || Is(c, "QLabel") ||
+           Is(c, "QPlainTextEdit") || (Is(c, "QComboBox") && c.itemValues.empty());
 }
 bool IsIntegral(const Control& c) {
     return Is(c, "QSpinBox") || Is(c, "QSlider") || Is(c, "QProgressBar");

@@ -5,7 +5,6 @@
 #include "platform/runtime.h"
 #include "platform/termination.h"
 #include "platform/ui/callbacks.h"
-#include "platform/ui/frame_cache_style.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -130,7 +129,6 @@ int InitCVIRTE(int argc, char** argv) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
     // The logic decides when the program ends (QuitUserInterface), not the last window.
     QApplication::setQuitOnLastWindowClosed(false);
-    lt::platform::UseFrameCacheStyle();
     SetResourceDir(QCoreApplication::applicationDirPath().toStdString());
     return InstallSignalHandling() ? 1 : 0;
 }

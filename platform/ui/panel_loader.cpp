@@ -16,6 +16,7 @@
 #include "platform/ui/callbacks.h"
 #include "platform/ui/numeric_display.h"
 #include "platform/ui/panel_registry.h"
+#include "platform/ui/text_display.h"
 
 namespace lt::platform {
 
@@ -32,6 +33,11 @@ class PanelUiLoader : public QUiLoader {
         }
         if (className == QLatin1String("NumericDisplay")) {
             auto* display = new NumericDisplay(parent);
+            display->setObjectName(name);
+            return display;
+        }
+        if (className == QLatin1String("TextDisplay")) {
+            auto* display = new TextDisplay(parent);
             display->setObjectName(name);
             return display;
         }
