@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argv[1];
     std::filesystem::create_directories(out);
     const std::string runDir = "/tmp/lt-receive-seeds-" + std::to_string(getpid());
-    lt::fuzz::PrepareRuns(LT_SOURCE_DIR "/app/panels", runDir);
+    lt::fuzz::PrepareRuns(LT_SOURCE_DIR "/panels", runDir);
     for (const Session& session : kSessions) {
         RecordingSensor sensor;
         lt::fuzz::SetSensorResponder(

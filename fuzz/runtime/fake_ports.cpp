@@ -2,13 +2,15 @@
 // is a series of chunks [length][when] bytes...: a chunk with `when` below 128 is the
 // answer to the program's next write and arrives `when` ms after it; one with `when`
 // 128 or above is sent unasked, (when - 128) x 10 ms after the previous chunk arrived.
-// The receive-callback rule is the runtime's: the callback runs from the event pump
-// once the queue holds the notify count, and again while it keeps reading.
+// Input queues and the receive callback are the runtime's own (platform/ports/
+// input_queue.h): the callback runs from the event pump once the queue holds the notify
+// count, and again while it keeps reading.
 #include <algorithm>
 #include <deque>
 #include <map>
 
 #include "fuzz/runtime/fake_runtime.h"
+#include "platform/ports/input_queue.h"
 #include "platform/rs232.h"
 #include "platform/tcp.h"
 
@@ -20,18 +22,8 @@ struct Port {
     bool open = false;
     bool lost = false;
     std::string device;
-    std::deque<uint8_t> queue;
-    size_t capacity = 4096;
+    lt::platform::InputQueue input;
     double timeout = kDefaultTimeout;
-    int notifyMask = 0;
-    size_t notifyCount = 1;
-    ComCallbackPtr callback = nullptr;
-    void* callbackData = nullptr;
-    bool inCallback = false;
-    bool armed = false;
-    bool polled = false;   // SetComPolled
-    bool polling = false;  // inside PollCom
-    unsigned long consumed = 0;
     ComLostCallbackPtr lostCallback = nullptr;
     void* lostData = nullptr;
     ComLostCallbackPtr watchCallback = nullptr;
@@ -89,39 +81,20 @@ int WithPort(int port, Op op) {
     return p ? op(*p) : error;
 }
 
-void Consume(Port& p, size_t count) {
-    p.queue.erase(p.queue.begin(), p.queue.begin() + static_cast<std::ptrdiff_t>(count));
-    ++p.consumed;
-}
-
 // The sensor's bytes reach every open port (the program uses one at a time).
 void Arrive(const uint8_t* data, size_t count) {
     for (auto& [number, p] : ports) {
-        if (!p.open || p.lost) continue;
-        const size_t room = p.capacity > p.queue.size() ? p.capacity - p.queue.size() : 0;
-        p.queue.insert(p.queue.end(), data, data + std::min(count, room));
-        p.armed = true;
+        if (p.open && !p.lost) p.input.append(data, count);
     }
 }
 
-bool WantsNotify(const Port& p) {
-    return p.open && p.callback && (p.notifyMask & LWRS_RECEIVE) && !p.inCallback && p.armed &&
-           (!p.polled || p.polling) && p.queue.size() >= p.notifyCount;
+lt::platform::InputQueue* OpenInput(int port) {
+    Port* p = OpenPort(port);
+    return p ? &p->input : nullptr;
 }
 
 void RunNotify(int port) {
-    Port* p = OpenPort(port);
-    while (p && WantsNotify(*p)) {
-        const unsigned long consumed = p->consumed;
-        p->inCallback = true;
-        p->callback(port, LWRS_RECEIVE, p->callbackData);
-        p->inCallback = false;
-        if (p->consumed == consumed) {
-            p->armed = false;
-            break;
-        }
-        p = OpenPort(port);
-    }
+    lt::platform::RunReceiveCallback(port, OpenInput);
 }
 
 }  // namespace
@@ -215,13 +188,8 @@ int OpenComConfig(int port, const std::string&, long baudRate, int parity, int d
     p.watchCallback = nullptr;
     p.open = true;
     p.lost = false;
-    p.queue.clear();
-    p.capacity = std::max<size_t>(30, static_cast<size_t>(std::max(0, inputQueueSize)));
+    p.input.open(inputQueueSize);
     p.timeout = kDefaultTimeout;
-    p.callback = nullptr;
-    p.notifyMask = 0;
-    p.polled = false;
-    p.polling = false;
     p.lostCallback = nullptr;
     return 0;
 }
@@ -233,9 +201,7 @@ int CloseCom(int port) {
     if (!p) return kRS232PortNotOpen;
     p->open = false;
     p->lost = false;
-    p->queue.clear();
-    p->callback = nullptr;
-    p->notifyMask = 0;
+    p->input.close();
     p->lostCallback = nullptr;
     return 0;
 }
@@ -277,32 +243,28 @@ int ComRd(int port, void* buffer, int count) {
     if (!p) return error;
     const auto wanted = static_cast<size_t>(count);
     const double end = lt::fuzz::VirtualNow() + p->timeout;
-    while (p->queue.size() < wanted && lt::fuzz::VirtualNow() < end) {
+    while (p->input.bytes.size() < wanted && lt::fuzz::VirtualNow() < end) {
         lt::fuzz::PumpEvents(end - lt::fuzz::VirtualNow());
         p = UsablePort(port, &error);
         if (!p) return error;
     }
-    const size_t n = std::min(wanted, p->queue.size());
-    std::copy_n(p->queue.begin(), n, static_cast<uint8_t*>(buffer));
-    Consume(*p, n);
-    return static_cast<int>(n);
+    return static_cast<int>(p->input.take(static_cast<uint8_t*>(buffer), wanted));
 }
 
 int GetInQLen(int port) {
-    return WithPort(port, [](Port& p) { return static_cast<int>(p.queue.size()); });
+    return WithPort(port, [](Port& p) { return static_cast<int>(p.input.bytes.size()); });
 }
 
 int ComPeek(int port, void* buffer, int count) {
     if (count < 0 || (count > 0 && !buffer)) return kRS232InvalidParameter;
     return WithPort(port, [&](Port& p) {
-        const size_t n = std::min(static_cast<size_t>(count), p.queue.size());
-        std::copy_n(p.queue.begin(), n, static_cast<uint8_t*>(buffer));
-        return static_cast<int>(n);
+        return static_cast<int>(
+            p.input.peek(static_cast<uint8_t*>(buffer), static_cast<size_t>(count)));
     });
 }
 
 int FlushInQ(int port) {
-    return WithPort(port, [](Port& p) { return Consume(p, p.queue.size()), 0; });
+    return WithPort(port, [](Port& p) { return p.input.flush(), 0; });
 }
 
 int FlushOutQ(int port) {
@@ -313,11 +275,7 @@ int InstallComCallback(int port, int eventMask, int notifyCount, int, ComCallbac
                        void* data) {
     if (eventMask != 0 && (!callback || notifyCount < 0)) return kRS232InvalidParameter;
     return WithPort(port, [&](Port& p) {
-        p.notifyMask = eventMask;
-        p.notifyCount = static_cast<size_t>(std::max(1, notifyCount));
-        p.callback = eventMask != 0 ? callback : nullptr;
-        p.callbackData = data;
-        p.armed = true;
+        p.input.installCallback(eventMask, notifyCount, callback, data);
         return 0;
     });
 }
@@ -326,21 +284,21 @@ int InstallComCallback(int port, int eventMask, int notifyCount, int, ComCallbac
 // callback waits for PollCom.
 int SetComPolled(int port, int on) {
     return WithPort(port, [&](Port& p) {
-        p.polled = on != 0;
+        p.input.polled = on != 0;
         return 0;
     });
 }
 
 int PollCom(int port) {
     const int rc = WithPort(port, [](Port& p) {
-        p.polling = true;
+        p.input.polling = true;
         return 0;
     });
     if (rc != 0) return rc;
     RunNotify(port);
     return WithPort(port, [](Port& p) {
-        p.polling = false;
-        return static_cast<int>(p.queue.size());
+        p.input.polling = false;
+        return static_cast<int>(p.input.bytes.size());
     });
 }
 

@@ -4,12 +4,11 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
-#include <algorithm>
-#include <deque>
 #include <map>
 
 #include "platform/clock.h"
 #include "platform/port_names.h"
+#include "platform/ports/input_queue.h"
 #include "platform/rs232.h"
 #include "platform/testing.h"
 
@@ -20,30 +19,19 @@ void RunPortNotifications();
 namespace {
 
 constexpr double kDefaultTimeout = 10.0;
-constexpr size_t kMinQueue = 30;
 constexpr int kWatchIntervalMs = 250;
 
 struct Port {
     bool open = false;
     bool lost = false;
     std::unique_ptr<PortBackend> backend;
-    std::deque<uint8_t> queue;
-    size_t capacity = 4096;
+    InputQueue input;
     double timeout = kDefaultTimeout;
-    int notifyMask = 0;
-    size_t notifyCount = 1;
-    ComCallbackPtr callback = nullptr;
-    void* callbackData = nullptr;
-    bool inCallback = false;
-    bool polled = false;   // SetComPolled
-    bool polling = false;  // inside PollCom
     bool reading = false;  // a ComRd waits for bytes
     bool watched = true;   // what the backend was last told
     bool notifyScheduled = false;
     std::unique_ptr<QTimer> notifyTimer;  // runs the scheduled callback
-    bool armed = false;  // bytes came (or the callback was installed) since it last read nothing
-    unsigned long consumed = 0;  // reads and flushes, to see whether a callback read
-    std::string device;          // chosen by SetComDevice
+    std::string device;                   // chosen by SetComDevice
     std::string errorDetail;
     int lossCause = kComLossNone;
     int tcpError = 0;
@@ -95,38 +83,26 @@ int WithPort(int port, Op op) {
 
 // A polled port is watched only while a read waits for its bytes.
 void UpdateWatch(Port& p) {
-    const bool watched = !p.polled || p.reading;
+    const bool watched = !p.input.polled || p.reading;
     if (watched == p.watched || !p.backend) return;
     p.watched = watched;
     p.backend->setWatched(watched);
 }
 
-bool WantsNotify(const Port& p) {
-    return p.open && p.callback && (p.notifyMask & LWRS_RECEIVE) && !p.inCallback && p.armed &&
-           (!p.polled || p.polling) && p.queue.size() >= p.notifyCount;
+InputQueue* OpenInput(int port) {
+    Port* p = OpenPort(port);
+    return p ? &p->input : nullptr;
 }
 
-// The callback runs from the event loop, never inside another of its own runs, and again
-// while the queue still holds the notify count and the callback keeps reading.
+// The callback runs from the event loop.
 void RunNotify(int port) {
-    Port* p = OpenPort(port);
-    while (p && WantsNotify(*p)) {
-        const unsigned long consumed = p->consumed;
-        p->inCallback = true;
-        p->callback(port, LWRS_RECEIVE, p->callbackData);
-        p->inCallback = false;
-        // A callback that leaves the queue alone waits for more bytes.
-        if (p->consumed == consumed) {
-            p->armed = false;
-            break;
-        }
-        p = OpenPort(port);
-    }
+    RunReceiveCallback(port, OpenInput);
 }
 
 void ScheduleNotify(int port) {
     Port* p = OpenPort(port);
-    if (!p || p->notifyScheduled || !WantsNotify(*p) || !QCoreApplication::instance()) return;
+    if (!p || p->notifyScheduled || !p->input.wantsNotify() || !QCoreApplication::instance())
+        return;
     p->notifyScheduled = true;
     // A timer, not a posted event: the event loop runs it on its next pass without being
     // woken (a posted event wrote and read the loop's wake-up descriptor for every frame).
@@ -142,20 +118,12 @@ void ScheduleNotify(int port) {
     p->notifyTimer->start();
 }
 
-void Consume(Port& p, size_t count) {
-    p.queue.erase(p.queue.begin(), p.queue.begin() + static_cast<std::ptrdiff_t>(count));
-    ++p.consumed;
-}
-
 }  // namespace
 
 void PortInput(int port, const uint8_t* data, size_t count) {
     Port* p = OpenPort(port);
     if (!p || p->lost || count == 0) return;
-    // A full queue drops what does not fit, as a driver's buffer overrun would.
-    const size_t room = p->capacity > p->queue.size() ? p->capacity - p->queue.size() : 0;
-    p->queue.insert(p->queue.end(), data, data + std::min(count, room));
-    p->armed = true;
+    p->input.append(data, count);
     ScheduleNotify(port);
 }
 
@@ -229,14 +197,8 @@ int OpenComConfig(int port, const std::string& deviceName, long baudRate, int pa
     p.open = true;
     p.lost = false;
     p.backend = std::move(opened.backend);
-    p.queue.clear();
-    p.capacity =
-        std::max(lt::platform::kMinQueue, static_cast<size_t>(std::max(0, inputQueueSize)));
+    p.input.open(inputQueueSize);
     p.timeout = lt::platform::kDefaultTimeout;
-    p.callback = nullptr;
-    p.notifyMask = 0;
-    p.polled = false;
-    p.polling = false;
     p.reading = false;
     p.watched = true;
     p.errorDetail.clear();
@@ -252,9 +214,7 @@ int CloseCom(int port) {
     p->open = false;
     p->lost = false;
     p->backend.reset();
-    p->queue.clear();
-    p->callback = nullptr;
-    p->notifyMask = 0;
+    p->input.close();
     p->lostCallback = nullptr;
     return 0;
 }
@@ -290,9 +250,9 @@ int ComRd(int port, void* buffer, int count) {
     const auto wanted = static_cast<size_t>(count);
     const double end = lt::platform::Now() + p->timeout;
     // Only a read that has to wait needs every byte as it comes.
-    p->reading = p->queue.size() < wanted;
+    p->reading = p->input.bytes.size() < wanted;
     lt::platform::UpdateWatch(*p);
-    while (p->queue.size() < wanted) {
+    while (p->input.bytes.size() < wanted) {
         const double left = end - lt::platform::Now();
         if (left <= 0.0) break;
         lt::platform::WaitStep(left);
@@ -301,22 +261,18 @@ int ComRd(int port, void* buffer, int count) {
     }
     p->reading = false;
     lt::platform::UpdateWatch(*p);
-    const size_t n = std::min(wanted, p->queue.size());
-    std::copy_n(p->queue.begin(), n, static_cast<uint8_t*>(buffer));
-    lt::platform::Consume(*p, n);
-    return static_cast<int>(n);
+    return static_cast<int>(p->input.take(static_cast<uint8_t*>(buffer), wanted));
 }
 
 int GetInQLen(int port) {
-    return WithPort(port, [](Port& p) { return static_cast<int>(p.queue.size()); });
+    return WithPort(port, [](Port& p) { return static_cast<int>(p.input.bytes.size()); });
 }
 
 int ComPeek(int port, void* buffer, int count) {
     if (count < 0 || (count > 0 && !buffer)) return kRS232InvalidParameter;
     return WithPort(port, [&](Port& p) {
-        const size_t n = std::min(static_cast<size_t>(count), p.queue.size());
-        std::copy_n(p.queue.begin(), n, static_cast<uint8_t*>(buffer));
-        return static_cast<int>(n);
+        return static_cast<int>(
+            p.input.peek(static_cast<uint8_t*>(buffer), static_cast<size_t>(count)));
     });
 }
 
@@ -324,7 +280,7 @@ int FlushInQ(int port) {
     return WithPort(port, [](Port& p) {
         p.backend->readPending();
         p.backend->discardInput();
-        lt::platform::Consume(p, p.queue.size());
+        p.input.flush();
         return 0;
     });
 }
@@ -340,11 +296,7 @@ int InstallComCallback(int port, int eventMask, int notifyCount, int /*eventChar
                        ComCallbackPtr callback, void* data) {
     if (eventMask != 0 && (!callback || notifyCount < 0)) return kRS232InvalidParameter;
     const int rc = WithPort(port, [&](Port& p) {
-        p.notifyMask = eventMask;
-        p.notifyCount = static_cast<size_t>(std::max(1, notifyCount));
-        p.callback = eventMask != 0 ? callback : nullptr;
-        p.callbackData = data;
-        p.armed = true;
+        p.input.installCallback(eventMask, notifyCount, callback, data);
         return 0;
     });
     if (rc == 0) lt::platform::ScheduleNotify(port);
@@ -353,7 +305,7 @@ int InstallComCallback(int port, int eventMask, int notifyCount, int /*eventChar
 
 int SetComPolled(int port, int on) {
     const int rc = WithPort(port, [&](Port& p) {
-        p.polled = on != 0;
+        p.input.polled = on != 0;
         lt::platform::UpdateWatch(p);
         return 0;
     });
@@ -369,12 +321,12 @@ int PollCom(int port) {
     p->backend->poll();
     p = lt::platform::UsablePort(port, &error);
     if (!p) return error;  // found gone
-    p->polling = true;
+    p->input.polling = true;
     lt::platform::RunNotify(port);
     p = lt::platform::OpenPort(port);
     if (!p) return kRS232PortNotOpen;
-    p->polling = false;
-    return static_cast<int>(p->queue.size());
+    p->input.polling = false;
+    return static_cast<int>(p->input.bytes.size());
 }
 
 int GetComTcpError(int port) {
