@@ -1,12 +1,12 @@
 // ui.h on plain values: panels built from the panel files' start values, controls that
 // keep numbers and texts the way the widgets do (ranges, rounding, ring items).
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <limits>
 
 #include "platform/combobox.h"
 #include "platform/control_ids.h"
+#include "platform/control_rules.h"
 #include "platform/elided_text.h"
 #include "platform/first_paint.h"
 #include "platform/headless/headless.h"
@@ -32,70 +32,105 @@ bool IsText(const Control& c) {
 bool IsIntegral(const Control& c) {
     return Is(c, "QSpinBox") || Is(c, "QSlider") || Is(c, "QProgressBar");
 }
-
-// ATTR_MIN_VALUE / ATTR_MAX_VALUE once the logic set them, else the panel file's.
-double Range(const Control& c, int attr, double fallback) {
-    const double v = c.numberAttrs[attr];
-    return std::isnan(v) ? fallback : v;
+// Controls with decimals of their own (the others write numbers with their precision).
+bool HasDecimals(const Control& c) {
+    return Is(c, "NumericDisplay") || Is(c, "QDoubleSpinBox");
+}
+bool HasRange(const Control& c) {
+    return HasDecimals(c) || IsIntegral(c);
 }
 
-int Rounded(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<int>(std::lround(std::clamp(v, double(INT_MIN), double(INT_MAX))));
+// A spin box rounds a number as its text shows it (1.0005 shows as 1.000 at 3 decimals).
+double SpinBoxValue(double v, int decimals, double minimum, double maximum) {
+    double rounded = 0.0;
+    lt::platform::ParseNumber(lt::platform::NumberText(v, decimals, false), &rounded);
+    return std::clamp(rounded, minimum, maximum);
 }
 
-int SetNumber(Control& c, double v) {
+int SetNumber(Control& c, double v, bool integral) {
     if (IsRing(c)) {
-        const int value = Rounded(v);
+        const int value = lt::platform::RoundedTo(v);
         if (std::find(c.itemValues.begin(), c.itemValues.end(), value) == c.itemValues.end())
             return UIE_VALUE_NOT_IN_LIST;
         c.number = value;
-        return 0;
+    } else if (IsText(c)) {
+        c.text = lt::platform::NumberText(v, c.precision, integral);
+    } else if (Is(c, "NumericDisplay")) {
+        c.number = lt::platform::IndicatorValue(v, c.decimals, c.minimum, c.maximum);
+    } else if (Is(c, "QDoubleSpinBox")) {
+        c.number = SpinBoxValue(v, c.decimals, c.minimum, c.maximum);
+    } else if (IsIntegral(c)) {
+        c.number = std::clamp<double>(lt::platform::RoundedTo(v), c.minimum, c.maximum);
+    } else if (Is(c, "QPushButton") || Is(c, "QCheckBox") || Is(c, "QRadioButton")) {
+        if (c.info->checkable || !Is(c, "QPushButton")) c.number = v != 0.0;
+    } else {
+        c.number = std::isnan(v) ? 0.0 : v;
     }
-    if (IsText(c)) {
-        c.text = std::to_string(v);
-        return 0;
-    }
-    if (std::isnan(v)) v = 0.0;
-    if (c.info && c.info->hasRange)
-        v = std::clamp(v, Range(c, ATTR_MIN_VALUE, c.info->minimum),
-                       std::max(Range(c, ATTR_MIN_VALUE, c.info->minimum),
-                                Range(c, ATTR_MAX_VALUE, c.info->maximum)));
-    if (IsIntegral(c)) v = Rounded(v);
-    if (Is(c, "QDoubleSpinBox") && c.info->decimals >= 0) {
-        const double scale = std::pow(10.0, c.info->decimals);
-        v = std::round(v * scale) / scale;
-    }
-    if (Is(c, "QPushButton") || Is(c, "QCheckBox") || Is(c, "QRadioButton"))
-        v = c.info->checkable || !Is(c, "QPushButton") ? (v != 0.0) : c.number;
-    c.number = v;
     return 0;
 }
 
+// A new range or decimals hold the value at once, as a widget's do.
+void HoldValue(Control& c) {
+    if (HasRange(c)) SetNumber(c, c.number, false);
+}
+
 double GetNumber(const Control& c) {
-    if (IsText(c)) {
-        char* end = nullptr;
-        const double v = std::strtod(c.text.c_str(), &end);
-        return end == c.text.c_str() ? 0.0 : v;
+    if (!IsText(c)) return c.number;
+    double v = 0.0;
+    return lt::platform::ParseNumber(c.text, &v) ? v : 0.0;
+}
+
+// The label of a ring's item: the logic's, or the panel file's.
+std::string RingLabel(const Control& c, size_t index) {
+    if (index < c.itemLabels.size() && !c.itemLabels[index].empty()) return c.itemLabels[index];
+    return index < c.info->itemLabels.size() ? c.info->itemLabels[index] : std::string();
+}
+
+int RingIndexOfLabel(const Control& c, const std::string& label) {
+    for (size_t i = 0; i < c.itemValues.size(); ++i)
+        if (RingLabel(c, i) == label) return static_cast<int>(i);
+    return -1;
+}
+
+// What a control shows: its text, a ring's label, a number as the control writes it.
+std::string GetText(const Control& c) {
+    if (IsText(c) || !c.info) return c.text;
+    if (IsRing(c)) {
+        const auto it = std::find(c.itemValues.begin(), c.itemValues.end(), c.number);
+        return RingLabel(c, static_cast<size_t>(it - c.itemValues.begin()));
     }
-    return c.number;
+    if (HasDecimals(c)) return lt::platform::NumberText(c.number, c.decimals, false);
+    if (Is(c, "QSpinBox")) return lt::platform::NumberText(c.number, -1, true);
+    return lt::platform::NumberText(c.number, c.precision, true);
 }
 
 template <typename Int>
 int GetInteger(int panel, int control, Int* value) {
     const Control* c = FindControl(panel, control);
     if (!c) return UIE_BAD_CONTROL;
-    const double v = GetNumber(*c);
-    const double lo = std::numeric_limits<Int>::min(), hi = std::numeric_limits<Int>::max();
-    *value = static_cast<Int>(std::lround(std::isnan(v) ? 0.0 : std::clamp(v, lo, hi)));
+    *value = lt::platform::RoundedTo<Int>(GetNumber(*c));
     return 0;
+}
+
+// A widget's range when the panel file gives none.
+void DefaultRange(const WidgetInfo& w, Control* c) {
+    if (Is(*c, "QDoubleSpinBox")) c->maximum = 99.99;
+    if (Is(*c, "QSpinBox") || Is(*c, "QSlider")) c->maximum = 99;
+    if (Is(*c, "QProgressBar")) c->maximum = 100;
+    if (HasRange(*c) && !Is(*c, "NumericDisplay")) c->minimum = 0;
+    if (w.hasRange) {
+        c->minimum = w.minimum;
+        c->maximum = w.maximum;
+    }
 }
 
 Control StartControl(const WidgetInfo& w) {
     Control c;
     c.exists = true;
     c.info = &w;
-    c.numberAttrs[ATTR_MIN_VALUE] = c.numberAttrs[ATTR_MAX_VALUE] = std::nan("");
+    DefaultRange(w, &c);
+    c.decimals = w.decimals >= 0 ? w.decimals : 2;
+    c.precision = w.precision;
     c.text = w.text;
     c.itemValues = w.itemValues;
     c.itemLabels.resize(c.itemValues.size());
@@ -219,15 +254,15 @@ int PanelResourceId(int panel) {
 
 int SetCtrlVal(int panel, int control, int value) {
     return WithControl(panel, control,
-                       [&](Control& c) { return lt::headless::SetNumber(c, value); });
+                       [&](Control& c) { return lt::headless::SetNumber(c, value, true); });
 }
 int SetCtrlVal(int panel, int control, unsigned int value) {
     return WithControl(panel, control,
-                       [&](Control& c) { return lt::headless::SetNumber(c, value); });
+                       [&](Control& c) { return lt::headless::SetNumber(c, value, true); });
 }
 int SetCtrlVal(int panel, int control, double value) {
     return WithControl(panel, control,
-                       [&](Control& c) { return lt::headless::SetNumber(c, value); });
+                       [&](Control& c) { return lt::headless::SetNumber(c, value, false); });
 }
 int SetCtrlVal(int panel, int control, const std::string& value) {
     return WithControl(panel, control, [&](Control& c) -> int {
@@ -235,9 +270,15 @@ int SetCtrlVal(int panel, int control, const std::string& value) {
             c.text = value;
             return 0;
         }
-        char* end = nullptr;
-        const double number = std::strtod(value.c_str(), &end);
-        return end != value.c_str() ? lt::headless::SetNumber(c, number) : UIE_BAD_ATTRIBUTE;
+        if (lt::headless::IsRing(c)) {
+            const int index = lt::headless::RingIndexOfLabel(c, value);
+            if (index < 0) return UIE_VALUE_NOT_IN_LIST;
+            c.number = c.itemValues[index];
+            return 0;
+        }
+        double number = 0.0;
+        return lt::platform::ParseNumber(value, &number) ? lt::headless::SetNumber(c, number, false)
+                                                         : UIE_BAD_ATTRIBUTE;
     });
 }
 int SetCtrlVal(int panel, int control, const char* value) {
@@ -258,7 +299,7 @@ int GetCtrlVal(int panel, int control, short* value) {
 }
 int GetCtrlVal(int panel, int control, std::string* value) {
     return WithControl(panel, control, [&](Control& c) {
-        *value = lt::headless::IsText(c) ? c.text : std::to_string(lt::headless::Rounded(c.number));
+        *value = lt::headless::GetText(c);
         return 0;
     });
 }
@@ -272,12 +313,33 @@ bool KnownAttribute(int attribute) {
     return attribute > 0 && attribute < lt::headless::kNumberAttrs;
 }
 
+bool IsRangeAttribute(int attribute) {
+    return attribute == ATTR_MIN_VALUE || attribute == ATTR_MAX_VALUE ||
+           attribute == ATTR_INCR_VALUE;
+}
+
 }  // namespace
 
 int SetCtrlAttribute(int panel, int control, int attribute, double value) {
     return WithControl(panel, control, [&](Control& c) {
         if (!KnownAttribute(attribute)) return static_cast<int>(UIE_BAD_ATTRIBUTE);
-        c.numberAttrs[attribute] = value;
+        if (IsRangeAttribute(attribute) && !lt::headless::HasRange(c))
+            return static_cast<int>(UIE_BAD_ATTRIBUTE);
+        // A minimum above the maximum moves the maximum, and the other way round.
+        if (attribute == ATTR_MIN_VALUE) {
+            c.minimum = value;
+            c.maximum = std::max(c.maximum, value);
+        } else if (attribute == ATTR_MAX_VALUE) {
+            c.maximum = value;
+            c.minimum = std::min(c.minimum, value);
+        } else if (attribute == ATTR_PRECISION) {
+            c.precision = lt::platform::RoundedTo(value);
+            if (lt::headless::HasDecimals(c)) c.decimals = std::clamp(c.precision, 0, 15);
+        } else {
+            c.numberAttrs[attribute] = value;
+            return 0;
+        }
+        lt::headless::HoldValue(c);
         return 0;
     });
 }
@@ -288,19 +350,23 @@ int SetCtrlAttribute(int panel, int control, int attribute, const std::string& v
 int GetCtrlAttribute(int panel, int control, int attribute, double* value) {
     return WithControl(panel, control, [&](Control& c) {
         if (!KnownAttribute(attribute)) return static_cast<int>(UIE_BAD_ATTRIBUTE);
-        const double v = c.numberAttrs[attribute];
-        const double start = !c.info                       ? 0.0
-                             : attribute == ATTR_MIN_VALUE ? c.info->minimum
-                             : attribute == ATTR_MAX_VALUE ? c.info->maximum
-                                                           : 0.0;
-        *value = std::isnan(v) ? start : v;
+        if (IsRangeAttribute(attribute) && !lt::headless::HasRange(c))
+            return static_cast<int>(UIE_BAD_ATTRIBUTE);
+        if (attribute == ATTR_MIN_VALUE)
+            *value = c.minimum;
+        else if (attribute == ATTR_MAX_VALUE)
+            *value = c.maximum;
+        else if (attribute == ATTR_PRECISION)
+            *value = lt::headless::HasDecimals(c) ? c.decimals : std::max(c.precision, 0);
+        else
+            *value = c.numberAttrs[attribute];
         return 0;
     });
 }
 int GetCtrlAttribute(int panel, int control, int attribute, int* value) {
     double v = 0.0;
     const int rc = GetCtrlAttribute(panel, control, attribute, &v);
-    if (rc == 0) *value = lt::headless::Rounded(v);
+    if (rc == 0) *value = lt::platform::RoundedTo(v);
     return rc;
 }
 int GetCtrlAttribute(int panel, int control, int attribute, std::string* value) {
@@ -316,17 +382,26 @@ int GetCtrlBoundingRect(int panel, int control, int* top, int* left, int* height
     });
 }
 
+// An item one past the last is added.
 int ReplaceListItem(int panel, int control, int index, const std::string& label, int value) {
     return WithControl(panel, control, [&](Control& c) -> int {
-        if (index < 0 || index >= static_cast<int>(c.itemValues.size())) return UIE_BAD_ATTRIBUTE;
+        if (!lt::headless::Is(c, "QComboBox")) return UIE_BAD_CONTROL;
+        if (index < 0 || index > static_cast<int>(c.itemValues.size())) return UIE_BAD_ATTRIBUTE;
+        if (index == static_cast<int>(c.itemValues.size())) {
+            c.itemValues.push_back(value);
+            c.itemLabels.push_back(label);
+            return 0;
+        }
         c.itemValues[index] = value;
         c.itemLabels[index] = label;
         return 0;
     });
 }
 int GetNumListItems(int panel, int control, int* count) {
-    return WithControl(panel, control, [&](Control& c) {
-        return *count = static_cast<int>(c.itemValues.size()), 0;
+    return WithControl(panel, control, [&](Control& c) -> int {
+        if (!lt::headless::Is(c, "QComboBox")) return UIE_BAD_CONTROL;
+        *count = static_cast<int>(c.itemValues.size());
+        return 0;
     });
 }
 int ResetTextBox(int panel, int control, const std::string& text) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,10 +24,12 @@ struct WidgetInfo {
     bool hasRange = false;
     double minimum = 0.0;
     double maximum = 0.0;
-    int decimals = -1;  // -1: an integer control
+    int decimals = -1;   // -1: none given
+    int precision = -1;  // how a number is written as text; -1: none given
     double value = 0.0;
     std::string text;
     std::vector<int> itemValues;  // rings
+    std::vector<std::string> itemLabels;
     int currentIndex = 0;
 };
 
@@ -50,9 +53,15 @@ struct Control {
     bool exists = false;
     const WidgetInfo* info = nullptr;
     double number = 0.0;
+    // Numbers: the range, the decimals of a spin box or indicator, the precision a text
+    // writes numbers with (-1: none).
+    double minimum = std::numeric_limits<double>::lowest();
+    double maximum = std::numeric_limits<double>::max();
+    int decimals = 0;
+    int precision = -1;
     std::string text;
     std::vector<int> itemValues;
-    std::vector<std::string> itemLabels;
+    std::vector<std::string> itemLabels;  // set by the logic; empty: the panel file's
     std::vector<std::string> comboItems;
     std::array<double, kNumberAttrs> numberAttrs{};
     std::map<int, std::string> textAttrs;

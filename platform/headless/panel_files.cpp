@@ -1,9 +1,11 @@
 // The start values of the controls, read from the panels' Designer files with a plain
 // scan (each widget's own properties come before its first child widget).
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/headless/headless.h"
 
@@ -64,6 +66,8 @@ void ApplyProperty(WidgetInfo& w, const std::string& name, const std::string& va
         w.hasRange = true;
     } else if (name == "decimals")
         w.decimals = std::stoi(value);
+    else if (name == "precision")
+        w.precision = std::stoi(value);
     else if (name == "value")
         w.value = std::stod(value);
     else if (name == "text" || name == "plainText")
@@ -72,6 +76,15 @@ void ApplyProperty(WidgetInfo& w, const std::string& name, const std::string& va
         w.itemValues = ParseList(value);
     else if (name == "currentIndex")
         w.currentIndex = std::stoi(value);
+}
+
+// A list item's property (a ring's label): right after an <item> of its own, unlike the
+// items of a layout, which hold widgets.
+bool InItem(const std::string& text, size_t property) {
+    size_t before = property;
+    while (before > 0 && std::isspace(static_cast<unsigned char>(text[before - 1]))) --before;
+    constexpr std::string_view kItem = "<item>";
+    return before >= kItem.size() && text.compare(before - kItem.size(), kItem.size(), kItem) == 0;
 }
 
 PanelInfo ReadPanel(const std::string& text) {
@@ -103,7 +116,9 @@ PanelInfo ReadPanel(const std::string& text) {
             if (end == std::string::npos) break;
             const std::string name = Attribute(tag, "name");
             const std::string value = PropertyValue(text.substr(tagEnd + 1, end - tagEnd - 1));
-            if (current == &widgets.front() && name == "resourceId")
+            if (current && InItem(text, next))
+                current->itemLabels.push_back(value);
+            else if (current == &widgets.front() && name == "resourceId")
                 panel.resourceId = std::stoi(value);
             else if (current == &widgets.front() && name == "callback")
                 panel.panelCallback = value;

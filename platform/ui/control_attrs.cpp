@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <cmath>
 
+#include "platform/control_rules.h"
 #include "platform/graphs/graph_control.h"
 #include "platform/ui.h"
 #include "platform/ui/colors.h"
@@ -85,7 +86,7 @@ bool SetRange(QWidget* w, int attribute, double v) {
         if (attribute == ATTR_INCR_VALUE) box->setSingleStep(v);
         return true;
     }
-    const int n = static_cast<int>(std::lround(v));
+    const int n = lt::platform::RoundedTo(v);
     if (auto* box = qobject_cast<QSpinBox*>(w)) {
         if (attribute == ATTR_MIN_VALUE) box->setMinimum(n);
         if (attribute == ATTR_MAX_VALUE) box->setMaximum(n);
@@ -268,7 +269,7 @@ int GetIntAttribute(const QWidget* w, int attribute, int* value) {
     }
     double v = 0.0;
     if (IsRangeAttribute(attribute) && GetRange(w, attribute, &v)) {
-        *value = static_cast<int>(std::lround(v));
+        *value = lt::platform::RoundedTo(v);
         return 0;
     }
     return UIE_BAD_ATTRIBUTE;
@@ -300,7 +301,7 @@ int SetCtrlAttribute(int panel, int control, int attribute, double value) {
     return WithControl(panel, control, [&](QWidget* w) -> int {
         if (IsRangeAttribute(attribute))
             return SetRange(w, attribute, value) ? 0 : UIE_BAD_ATTRIBUTE;
-        return SetIntAttribute(w, attribute, static_cast<int>(std::lround(value)));
+        return SetIntAttribute(w, attribute, lt::platform::RoundedTo(value));
     });
 }
 

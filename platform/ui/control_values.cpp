@@ -11,10 +11,7 @@
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QTextEdit>
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
+#include "platform/control_rules.h"
 #include "platform/ui.h"
 #include "platform/ui/control_style.h"
 #include "platform/ui/numeric_display.h"
@@ -24,18 +21,17 @@ using lt::platform::WithControl;
 
 namespace {
 
-int Rounded(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<int>(
-        std::lround(std::clamp(v, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX))));
-}
+using lt::platform::RoundedTo;
 
 // Numbers shown as text keep the control's `precision` when it has one.
 QString NumberText(const QWidget* w, double v, bool integral) {
     const QVariant precision = w->property("precision");
-    if (precision.isValid()) return QString::number(v, 'f', precision.toInt());
-    if (integral) return QString::number(static_cast<long long>(v));
-    return QString::number(v, 'g', 12);
+    return QString::fromStdString(
+        lt::platform::NumberText(v, precision.isValid() ? precision.toInt() : -1, integral));
+}
+
+bool ParseNumber(const QString& text, double* v) {
+    return lt::platform::ParseNumber(text.toStdString(), v);
 }
 
 // The ring item standing for `value`, or -1.
@@ -111,17 +107,17 @@ int SetNumber(QWidget* w, double v, bool integral) {
     } else if (auto* box = qobject_cast<QDoubleSpinBox*>(w)) {
         box->setValue(v);
     } else if (auto* box = qobject_cast<QSpinBox*>(w)) {
-        box->setValue(Rounded(v));
+        box->setValue(RoundedTo(v));
     } else if (auto* slider = qobject_cast<QAbstractSlider*>(w)) {
-        slider->setValue(Rounded(v));
+        slider->setValue(RoundedTo(v));
         ShowSliderReadout(slider);
     } else if (auto* bar = qobject_cast<QProgressBar*>(w)) {
-        bar->setValue(Rounded(v));
+        bar->setValue(RoundedTo(v));
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         if (button->isCheckable()) button->setChecked(v != 0.0);
     } else if (IsRing(w)) {
         auto* ring = static_cast<QComboBox*>(w);
-        const int index = RingIndexOf(ring, Rounded(v));
+        const int index = RingIndexOf(ring, RoundedTo(v));
         if (index < 0) return UIE_VALUE_NOT_IN_LIST;
         ring->setCurrentIndex(index);
     } else if (auto* lcd = qobject_cast<QLCDNumber*>(w)) {
@@ -152,9 +148,7 @@ int GetNumber(const QWidget* w, double* v) {
     } else {
         QString text;
         if (!GetText(w, &text)) return UIE_BAD_CONTROL;
-        bool ok = false;
-        *v = text.trimmed().toDouble(&ok);
-        if (!ok) *v = 0.0;
+        if (!ParseNumber(text, v)) *v = 0.0;
     }
     return 0;
 }
@@ -164,8 +158,7 @@ int GetInteger(int panel, int control, Int* value) {
     double v = 0.0;
     const int rc = GetCtrlVal(panel, control, &v);
     if (rc < 0) return rc;
-    const double lo = std::numeric_limits<Int>::min(), hi = std::numeric_limits<Int>::max();
-    *value = static_cast<Int>(std::lround(std::isnan(v) ? 0.0 : std::clamp(v, lo, hi)));
+    *value = RoundedTo<Int>(v);
     return 0;
 }
 
@@ -195,9 +188,8 @@ int SetCtrlVal(int panel, int control, const std::string& value) {
             ring->setCurrentIndex(index);
             return 0;
         }
-        bool ok = false;
-        const double number = text.trimmed().toDouble(&ok);
-        return ok ? SetNumber(w, number, false) : UIE_BAD_ATTRIBUTE;
+        double number = 0.0;
+        return ParseNumber(text, &number) ? SetNumber(w, number, false) : UIE_BAD_ATTRIBUTE;
     });
 }
 

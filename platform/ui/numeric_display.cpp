@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/control_rules.h"
 #include "platform/ui/frame_clock.h"
 
 namespace {
@@ -33,12 +34,7 @@ NumericDisplay::NumericDisplay(QWidget* parent) : QFrame(parent) {
 }
 
 void NumericDisplay::store(double value) {
-    if (std::isnan(value)) value = 0.0;
-    const double scale = std::pow(10.0, decimals_);
-    const double rounded = std::round(value * scale) / scale;
-    // + 0.0 turns a negative zero into zero: "-0.0" is no reading.
-    const double held =
-        std::clamp(std::isfinite(rounded) ? rounded : value, minimum_, maximum_) + 0.0;
+    const double held = lt::platform::IndicatorValue(value, decimals_, minimum_, maximum_);
     if (held == value_ && !textStale_) return;
     value_ = held;
     textStale_ = true;
