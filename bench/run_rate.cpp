@@ -192,7 +192,7 @@ void MemoryOverLongRun(long baud, double seconds) {
     const auto s = MeasureRun(seconds, seconds / 6);
     std::string text = "RUN " + std::to_string(baud) + " baud, resident memory (KiB) every " +
                        std::to_string(static_cast<int>(seconds / 6)) + " s:";
-    for (const auto& snapshot : s) text += " " + std::to_string(snapshot.rssKiB);
+    for (const auto& snapshot : s) text.append(" ").append(std::to_string(snapshot.rssKiB));
     if (s.size() >= 2)
         text += " | growth " + std::to_string(s.back().rssKiB - s.front().rssKiB) + " KiB over " +
                 std::to_string(s.back().cycles - s.front().cycles) + " cycles";
