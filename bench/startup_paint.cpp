@@ -1,11 +1,13 @@
-// Time from launching the program to the first picture of its main window on the display
-// (the mark of platform/ui/first_paint_mark.h, which the bare Qt window beside it takes by
-// the same code): without a port, with the simulated sensor and with a sensor that does
-// not answer. Also the CPU time the program used by then, and its resident memory a
-// second later, after start. The cases take turns launch by launch (program, program,
-// program, bare window, and again), so that the machine's load falls on all alike.
-// Offscreen, then on an X server (Xvfb when there is no display); with QT_QPA_PLATFORM
-// set, only on that platform. Target: the program within 25 ms of the bare window.
+// Time from launching the program to the first picture of its main window: without a
+// port, with the simulated sensor and with a sensor that does not answer, beside a bare
+// Qt window of the same size. Two marks, each the same for both: the first paint event,
+// which the program and the bare window report by the same code
+// (platform/ui/first_paint_mark.h), and, on the Xvfb this benchmark starts, the moment
+// the first pixels are on the screen (screen_watch.h). Also the CPU time used by then and
+// the resident memory 1.5 s later, after start. The cases take turns launch by launch
+// (program, program, program, bare window, and again), so that the machine's load falls
+// on all alike. Offscreen, then on an X server (Xvfb when there is no display); with
+// QT_QPA_PLATFORM set, only on that platform. Target: within 25 ms of the bare window.
 //
 //   bench_startup_paint [--runs N] [PROGRAM...]   (15 rounds; the build's program, or the
 //                                                  programs given, which take turns)
@@ -32,7 +34,7 @@ namespace {
 
 constexpr const char* kResults = "bench_startup_paint.txt";
 constexpr const char* kProgramName = "T-VEK-LT-Zazir";
-constexpr auto kAfterStart = std::chrono::seconds(1);  // first paint to the memory reading
+constexpr auto kAfterStart = std::chrono::milliseconds(1500);  // to the memory reading
 
 long long SteadyNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -59,7 +61,7 @@ struct Launch {
     double paintMs = -1;     // launch to the first paint event (the program's own mark)
     double screenMs = -1;    // launch to the first pixels on the screen, when it is watched
     double cpuMs = -1;       // the program's CPU time by the later of the two
-    double residentMB = -1;  // a second after that
+    double residentMB = -1;  // 1.5 s after that
 };
 
 // The next line of `fd` if one is there, else an empty one (a first-paint line is short and
