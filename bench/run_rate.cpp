@@ -104,6 +104,14 @@ struct Turn {
     double lineShare = 0, cpu = 0, xCpu = -1;
 };
 
+// ", X server 1.2 %" when its CPU was counted.
+std::string XServerText(const Turn& turn) {
+    if (turn.xCpu < 0) return "";
+    char text[40];
+    std::snprintf(text, sizeof text, ", X server %4.1f %%", 100.0 * turn.xCpu);
+    return text;
+}
+
 Turn ProgramTurn(long baud, double seconds) {
     const auto s = MeasureRun(seconds, seconds);
     if (s.size() < 2) {
@@ -121,10 +129,11 @@ Turn ProgramTurn(long baud, double seconds) {
     char line[400];
     std::snprintf(line, sizeof line,
                   "RUN %6ld baud: %7.2f cycles/s of %7.2f line limit = %5.1f %% | CPU %5.1f %% "
-                  "of one core, X server %5.1f %% | redraws/s roll %5.1f line %5.1f (full "
-                  "%4.1f, %4.1f) | %.0f s\n",
-                  baud, rate, limit, 100.0 * turn.lineShare, 100.0 * turn.cpu, 100.0 * turn.xCpu,
-                  (b.rollReplots - a.rollReplots) / wall, (b.lineReplots - a.lineReplots) / wall,
+                  "of one core%s | redraws/s roll %5.1f line %5.1f (full %4.1f, %4.1f) | "
+                  "%.0f s\n",
+                  baud, rate, limit, 100.0 * turn.lineShare, 100.0 * turn.cpu,
+                  XServerText(turn).c_str(), (b.rollReplots - a.rollReplots) / wall,
+                  (b.lineReplots - a.lineReplots) / wall,
                   (b.rollFullReplots - a.rollFullReplots) / wall,
                   (b.lineFullReplots - a.lineFullReplots) / wall, wall);
     bench::Report(kResults, line);
@@ -148,8 +157,8 @@ Turn IdealTurn(const std::string& device, long baud, double seconds) {
     char line[200];
     std::snprintf(line, sizeof line,
                   "           ideal client (plain loop, nothing drawn): %7.2f cycles/s = %5.1f "
-                  "%%, X server %5.1f %%\n",
-                  rate, 100.0 * turn.lineShare, 100.0 * turn.xCpu);
+                  "%%%s\n",
+                  rate, 100.0 * turn.lineShare, XServerText(turn).c_str());
     bench::Report(kResults, line);
     return turn;
 }
