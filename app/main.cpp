@@ -1,16 +1,16 @@
 // Program entry: the command line first (it needs no display), then the runtime and the
 // program's start-up.
 #include <QCommandLineParser>
+#include <QGuiApplication>
 #include <QStringList>
 #include <cstdio>
 
 #include "app/startup.h"
+#include "app/version.h"
 #include "platform/first_paint.h"
 #include "platform/runtime.h"
 
 namespace {
-
-constexpr const char* kVersionLine = "T-VEK-LT-Zazir Version 3.14";
 
 QStringList ArgumentsOf(int argc, char** argv) {
     QStringList arguments;
@@ -44,7 +44,10 @@ bool ParseCommandLine(const QStringList& arguments, ProgramOptions* options, int
     QCommandLineOption firstPaint("report-first-paint",
                                   "Prints when the main window is first painted.");
     firstPaint.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({help, version, simulate, device, firstPaint});
+    QCommandLineOption connection("report-connection",
+                                  "Prints the connection line each time it shows another text.");
+    connection.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({help, version, simulate, device, firstPaint, connection});
     if (!parser.parse(arguments)) {
         std::fprintf(stderr, "%s\n%s", qPrintable(parser.errorText()),
                      qPrintable(HelpText(parser, arguments)));
@@ -55,13 +58,14 @@ bool ParseCommandLine(const QStringList& arguments, ProgramOptions* options, int
         if (parser.isSet(help))
             std::printf("%s", qPrintable(HelpText(parser, arguments)));
         else
-            std::printf("%s\n", kVersionLine);
+            std::printf("T-VEK-LT-Zazir Version %s\n", kProgramVersion);
         *exitCode = 0;
         return false;
     }
     options->simulate = parser.isSet(simulate);
     options->device = parser.value(device).toStdString();
     options->reportFirstPaint = parser.isSet(firstPaint);
+    options->reportConnection = parser.isSet(connection);
     return true;
 }
 
@@ -71,6 +75,8 @@ int main(int argc, char** argv) {
     ProgramOptions options;
     int exitCode = 0;
     if (!ParseCommandLine(ArgumentsOf(argc, argv), &options, &exitCode)) return exitCode;
+    // The desktop entry's id: a Wayland desktop matches the window to its entry and icon.
+    QGuiApplication::setDesktopFileName(kDesktopId);
     if (InitCVIRTE(argc, argv) == 0) return -1;
     return RunProgram(options);
 }

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "app/settings_connection.h"
 #include "app/subpanels.h"
+#include "app/version.h"
 #include "connect/connection_state.h"
 #include "connect/handshake.h"
 #include "connect/open_connection.h"
@@ -86,13 +87,15 @@ void InitStartValues() {
     ResetLinkState();
     linkClosing = false;
     ResetLinkControlsState();
-    versionText = "Version 3.14";
+    versionText = std::string("Version ") + kProgramVersion;
     buildText = "Build: 13/Nov/2013";
     programName = "T-VEK-LT-Zazir";
     SelectBranding(2);
 
     std::string dir;
     GetProjectDir(&dir);
+    // An installed program's folder is the system's bin/: its settings are the user's.
+    if (PanelsFromInstalledData()) dir = UserConfigDir();
     settingsPath = SettingsFilePath(dir);
     LoadAppSettings(SettingsLoadPath(dir));
     TakeStoredConnection(LoadedIpHistory());
@@ -182,6 +185,7 @@ bool StartUp(const ProgramOptions& options) {
     if (!LoadPanels(kFirstChildPanels)) return false;
     InstallHelpOnHover();
     if (options.reportFirstPaint) ReportFirstPaint(panelMain);
+    if (options.reportConnection) ReportShownText(panelMain, MAIN_ConnectionState);
     InitStartValues();
     const std::string device = options.simulate ? kSimulatedDevice : options.device;
     ApplyCommandLineDevice(device);

@@ -9,6 +9,7 @@ struct ProgramOptions {
     bool simulate = false;          // serve the port with the in-process simulated sensor
     std::string device;             // serial device for the configured port ("" = by number)
     bool reportFirstPaint = false;  // print when the main panel is first painted (benchmark)
+    bool reportConnection = false;  // print the connection line as it is shown (package check)
 };
 
 // Program entry after the runtime is up: 0 after a normal run, -1 when a panel fails

@@ -111,6 +111,9 @@ CtrlCallbackPtr FindCallback(const std::string& name);
 
 // Sets the resource file path used by LoadPanel when its file argument is a bare name.
 void SetResourceDir(const std::string& dir);
+// Whether the panels were loaded from the installed data folder (share/<package>/ beside
+// the program's bin/) rather than from beside the program: an installed program.
+bool PanelsFromInstalledData();
 
 // Builds panel `resourceId` of resource file `file`; parent 0 = top level.
 // Returns a positive handle or a negative error.

@@ -34,7 +34,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$suppressi
 export QT_QPA_PLATFORM=offscreen
 cd "$build_dir"
 status=0
-ctest --output-on-failure -j"$(nproc)" -LE e2e || status=1
+# The package's checks run in the plain suite: a package of sanitized programs is none a
+# user gets.
+ctest --output-on-failure -j"$(nproc)" -LE 'e2e|package' || status=1
 # The end-to-end tests run in real time against the emulator, and the sanitizers slow
 # the program down: on a busy machine a test can miss its timing, so each gets three
 # tries (a sanitizer report fails the run all the same, through its file).

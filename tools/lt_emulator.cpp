@@ -42,6 +42,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/version.h"
 #include "sensor/sensor_config.h"
 #include "sensor/sensor_model.h"
 #include "sensor/simulated_line.h"
@@ -164,16 +165,27 @@ bool ParseFaults(const std::string& list, FaultSwitches& f) {
     return true;
 }
 
-int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: lt_emulator [--pty] [--tcp PORT] "
-        "[--model standard|cl|hs|foreign|oldfw|CODE] [--family F]\n"
-        "                   [--baud N] [--fault F[,F...]] [--delay SECONDS] [--log FILE]\n"
-        "                   [--rs232-mode M] [--stream-rate HZ] [--link PATH] "
-        "[--stats FILE] [--still]\n"
-        "faults: silent, silent-after=N, drop-every=K, extra-bytes=N, wrong-kind, change-word=K, "
-        "late=SECONDS\n");
+// The name it was started by: lt_emulator in the build, lt-sensor-emulator installed.
+std::string ProgramName(const char* argv0) {
+    const std::string path = argv0 ? argv0 : "lt_emulator";
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+void PrintUsage(FILE* to, const std::string& name) {
+    const std::string indent(name.size() + 8, ' ');
+    std::fprintf(to,
+                 "usage: %s [--pty] [--tcp PORT] [--model standard|cl|hs|foreign|oldfw|CODE]\n"
+                 "%s[--family F] [--baud N] [--fault F[,F...]] [--delay SECONDS]\n"
+                 "%s[--log FILE] [--rs232-mode M] [--stream-rate HZ] [--link PATH]\n"
+                 "%s[--stats FILE] [--still]\n"
+                 "       %s --help | --version\n"
+                 "faults: silent, silent-after=N, drop-every=K, extra-bytes=N, wrong-kind, "
+                 "change-word=K, late=SECONDS\n",
+                 name.c_str(), indent.c_str(), indent.c_str(), indent.c_str(), name.c_str());
+}
+
+int Usage(const std::string& name) {
+    PrintUsage(stderr, name);
     return 2;
 }
 
@@ -469,12 +481,21 @@ bool ConfigOf(const Options& o, SensorConfig& config) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string name = ProgramName(argv[0]);
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        PrintUsage(stdout, name);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("%s (T-VEK-LT-Zazir Version %s)\n", name.c_str(), kProgramVersion);
+        return 0;
+    }
     Options options;
-    if (!ParseOptions(argc, argv, options)) return Usage();
+    if (!ParseOptions(argc, argv, options)) return Usage(name);
     SensorConfig config;
     if (!ConfigOf(options, config)) {
-        std::fprintf(stderr, "lt_emulator: unknown model '%s'\n", options.model.c_str());
-        return Usage();
+        std::fprintf(stderr, "%s: unknown model '%s'\n", name.c_str(), options.model.c_str());
+        return Usage(name);
     }
     config.baud = options.baud;
     config.processingDelay = options.delay;
@@ -487,7 +508,7 @@ int main(int argc, char** argv) {
     if (!options.logPath.empty()) {
         log = std::fopen(options.logPath.c_str(), "w");
         if (!log) {
-            std::perror(("lt_emulator: " + options.logPath).c_str());
+            std::perror((name + ": " + options.logPath).c_str());
             return 1;
         }
     }

@@ -188,6 +188,9 @@ using lt::headless::FindControl;
 using lt::headless::Panels;
 
 void SetResourceDir(const std::string&) {}
+bool PanelsFromInstalledData() {
+    return false;
+}
 
 int LoadPanel(int parentPanel, const std::string&, int resourceId) {
     if (!lt::headless::FindPanelInfo(resourceId)) return UIE_RESOURCE_FILE;
@@ -453,6 +456,9 @@ int SetCtrlElidedText(int panel, int control, const std::string& text) {
     return ResetTextBox(panel, control, text);
 }
 int ReportFirstPaint(int) {
+    return 0;
+}
+int ReportShownText(int, int) {
     return 0;
 }
 int PanelFrameDue(int panel) {

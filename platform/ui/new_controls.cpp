@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 #include "platform/ui/control_style.h"
 #include "platform/ui/panel_registry.h"
+#include "platform/ui/program_files.h"
 
 namespace {
 
@@ -52,14 +53,14 @@ int DisplayImageFile(int panel, int control, const std::string& path) {
     return lt::platform::WithControl(panel, control, [&](QWidget* w) -> int {
         auto* label = qobject_cast<QLabel*>(w);
         if (!label) return UIE_BAD_CONTROL;
-        std::string file = path;
-        // A bare name is looked for in the program's directory.
-        if (QFileInfo(QString::fromStdString(path)).isRelative()) {
+        QString file = QString::fromStdString(path);
+        // A bare name is one of the program's own files.
+        if (QFileInfo(file).isRelative()) {
             std::string dir;
             GetProjectDir(&dir);
-            file = MakePathname(dir, path);
+            file = lt::platform::ProgramFile(QString::fromStdString(dir), file);
         }
-        const QPixmap pixmap = ReadImage(QString::fromStdString(file));
+        const QPixmap pixmap = ReadImage(file);
         if (pixmap.isNull()) return UIE_FILE_ERROR;
         label->setPixmap(pixmap);
         label->adjustSize();

@@ -1,5 +1,6 @@
 // Loading, showing and discarding panels; panel attributes.
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QResource>
@@ -12,6 +13,7 @@
 #include "platform/ui/frame_clock.h"
 #include "platform/ui/panel_loader.h"
 #include "platform/ui/panel_registry.h"
+#include "platform/ui/program_files.h"
 #include "platform/ui/qt_access.h"
 #include "platform/ui/window_fit.h"
 
@@ -28,19 +30,28 @@ QString& RegisteredResource() {
     return path;
 }
 
+bool& RegisteredFromInstalledData() {
+    static bool installed = false;
+    return installed;
+}
+
 bool RegisterResourceFile(const std::string& file) {
     QString path = QString::fromStdString(file);
+    bool installed = false;
     if (!path.contains('/') && !path.contains('\\')) {
         std::string dir = ResourceDir();
         if (dir.empty() && QCoreApplication::instance())
             dir = QCoreApplication::applicationDirPath().toStdString();
-        path = QString::fromStdString(dir) + '/' + path;
+        const QString found = lt::platform::ProgramFile(QString::fromStdString(dir), path);
+        installed = found != QDir(QString::fromStdString(dir)).filePath(path);
+        path = found;
     }
     path = QFileInfo(path).absoluteFilePath();
     if (RegisteredResource() == path) return true;
     if (!QFileInfo(path).isFile() || !QResource::registerResource(path)) return false;
     if (!RegisteredResource().isEmpty()) QResource::unregisterResource(RegisteredResource());
     RegisteredResource() = path;
+    RegisteredFromInstalledData() = installed;
     return true;
 }
 
@@ -58,6 +69,10 @@ lt::platform::Panel* PanelOrNull(int panel) {
 
 void SetResourceDir(const std::string& dir) {
     ResourceDir() = dir;
+}
+
+bool PanelsFromInstalledData() {
+    return RegisteredFromInstalledData();
 }
 
 int LoadPanelFromUiFile(int parentPanel, const QString& uiPath, int resourceId) {

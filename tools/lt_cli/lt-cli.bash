@@ -1,5 +1,5 @@
-# Bash completion of lt-cli: source it (". tools/lt_cli/lt-cli.bash") or copy it to
-# /etc/bash_completion.d/lt-cli.
+# Bash completion of lt-cli: source it (". tools/lt_cli/lt-cli.bash"); installed, it is
+# share/bash-completion/completions/lt-cli, which bash-completion loads on first use.
 _lt_cli() {
     local cur prev command
     cur=${COMP_WORDS[COMP_CWORD]}

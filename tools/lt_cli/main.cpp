@@ -3,13 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/version.h"
 #include "platform/runtime.h"
 #include "tools/lt_cli/cli.h"
 #include "tools/lt_cli/commands.h"
 
 namespace {
-
-constexpr const char* kVersionLine = "lt-cli (T-VEK-LT-Zazir Version 3.14)";
 
 struct Command {
     const char* name;
@@ -67,7 +66,7 @@ int main(int argc, char** argv) {
         return cli::kDone;
     }
     if (first == "--version" || first == "-v") {
-        std::printf("%s\n", kVersionLine);
+        std::printf("lt-cli (T-VEK-LT-Zazir Version %s)\n", kProgramVersion);
         return cli::kDone;
     }
     for (const Command& c : kCommands) {
