@@ -11,6 +11,7 @@ int RunGet(const QStringList& arguments);
 int RunSend(const QStringList& arguments);
 int RunDiff(const QStringList& arguments);
 int RunMeasure(const QStringList& arguments);
+int RunPublish(const QStringList& arguments);
 int RunRecord(const QStringList& arguments);
 int RunVideo(const QStringList& arguments);
 int RunData(const QStringList& arguments);

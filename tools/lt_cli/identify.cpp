@@ -11,6 +11,7 @@
 #include "platform/runtime.h"
 #include "tools/lt_cli/cli.h"
 #include "tools/lt_cli/commands.h"
+#include "tools/lt_cli/sensor_json.h"
 
 namespace cli {
 
@@ -41,23 +42,6 @@ std::string ModelText() {
     return Trimmed(text);
 }
 
-QJsonObject IdentityJson() {
-    QJsonArray modes;
-    for (const std::string& m : EvaluationModes()) modes.append(QString::fromStdString(m));
-    return {
-        {"series", QString::fromStdString(firmwareText.substr(0, kSeriesLength))},
-        {"firmware", QString::fromStdString(Trimmed(firmwareText))},
-        {"firmwareVersion", sensorInfo.firmwareVersion},
-        {"modelCode", sensorInfo.modelCode},
-        {"model", QString::fromStdString(ModelText())},
-        {"sensorClass", sensorClass},
-        {"positionRange", positionRange},
-        {"evaluationModes", modes},
-        {"device", QString::fromStdString(GetComDevice(connection.comPort))},
-        {"baud", static_cast<qint64>(BaudRateOfIndex(connection.baudIndex))},
-    };
-}
-
 void PrintIdentity() {
     std::string modes;
     for (const std::string& m : EvaluationModes()) modes += (modes.empty() ? "" : ", ") + m;
@@ -74,6 +58,23 @@ void PrintIdentity() {
 }
 
 }  // namespace
+
+QJsonObject IdentityJson() {
+    QJsonArray modes;
+    for (const std::string& m : EvaluationModes()) modes.append(QString::fromStdString(m));
+    return {
+        {"series", QString::fromStdString(firmwareText.substr(0, kSeriesLength))},
+        {"firmware", QString::fromStdString(Trimmed(firmwareText))},
+        {"firmwareVersion", sensorInfo.firmwareVersion},
+        {"modelCode", sensorInfo.modelCode},
+        {"model", QString::fromStdString(ModelText())},
+        {"sensorClass", sensorClass},
+        {"positionRange", positionRange},
+        {"evaluationModes", modes},
+        {"device", QString::fromStdString(GetComDevice(connection.comPort))},
+        {"baud", static_cast<qint64>(BaudRateOfIndex(connection.baudIndex))},
+    };
+}
 
 int RunIdentify(const QStringList& arguments) {
     CommandLine line("identify", "Runs the handshake and prints what the sensor is.");

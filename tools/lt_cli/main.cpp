@@ -23,6 +23,7 @@ const Command kCommands[] = {
     {"send", "a parameter file into RAM or EEPROM, optionally read back", cli::RunSend},
     {"diff", "a parameter file against what the sensor holds, field by field", cli::RunDiff},
     {"measure", "RUN without drawing: one line per measurement", cli::RunMeasure},
+    {"publish", "RUN without end, to an MQTT broker: measurements, info, status", cli::RunPublish},
     {"record", "the data recorder into its file", cli::RunRecord},
     {"video", "one CCD intensity profile as CSV", cli::RunVideo},
     {"data", "the trigger buffer as CSV", cli::RunData},

@@ -11,6 +11,7 @@
 #include "platform/runtime.h"
 #include "tools/lt_cli/cli.h"
 #include "tools/lt_cli/commands.h"
+#include "tools/lt_cli/sensor_json.h"
 #include "tools/lt_cli/statistics_summary.h"
 
 namespace cli {
@@ -23,13 +24,6 @@ Format format = Format::Text;
 long wanted = 0;  // 0: until Ctrl+C
 long printed = 0;
 double startTime = 0.0;
-
-// IN or OUT, as the value indicator marks it.
-std::string Verdict() {
-    std::string mark;
-    GetCtrlAttribute(panelMain, MAIN_ValueIndicator, ATTR_MARK_TEXT, &mark);
-    return mark;
-}
 
 void PrintHeader() {
     if (format == Format::Csv)
@@ -49,13 +43,8 @@ void PrintMeasurement() {
                         edgeCount, verdict.c_str());
             break;
         case Format::Json: {
-            const QJsonObject o{{"time", std::round(t * 1000.0) / 1000.0},
-                                {"value", measValue},
-                                {"calibratedValue", mm},
-                                {"leftEdge", leftEdge},
-                                {"rightEdge", rightEdge},
-                                {"edges", edgeCount},
-                                {"verdict", QString::fromStdString(verdict)}};
+            QJsonObject o = MeasurementJson();
+            o["time"] = std::round(t * 1000.0) / 1000.0;
             std::printf("%s\n", QJsonDocument(o).toJson(QJsonDocument::Compact).constData());
             break;
         }
@@ -86,6 +75,18 @@ void OnMeasurement() {
 }
 
 }  // namespace
+
+std::string Verdict() {
+    std::string mark;
+    GetCtrlAttribute(panelMain, MAIN_ValueIndicator, ATTR_MARK_TEXT, &mark);
+    return mark;
+}
+
+QJsonObject MeasurementJson() {
+    return {{"value", measValue},   {"calibratedValue", calibratedValue / 1000.0},
+            {"leftEdge", leftEdge}, {"rightEdge", rightEdge},
+            {"edges", edgeCount},   {"verdict", QString::fromStdString(Verdict())}};
+}
 
 int RunMeasure(const QStringList& arguments) {
     CommandLine line("measure",
