@@ -10,7 +10,7 @@ targets=()
 
 packages=(cmake make g++ qt6-base-dev libqt6opengl6-dev qt6-serialport-dev qt6-tools-dev
   libqcustomplot-dev pkgconf libgtest-dev libgmock-dev xvfb xauth dbus-daemon python3
-  python3-pandas)
+  python3-pandas libmosquitto-dev mosquitto mosquitto-clients openssl)
 # The package: icons drawn at build time, bash-completion's folder, and the checks of the
 # built package (docs/packaging.md).
 packages+=(librsvg2-bin bash-completion dpkg-dev file lintian desktop-file-utils appstream

@@ -352,8 +352,11 @@ int WatchComDevice(int port, ComLostCallbackPtr callback, void* data) {
     QObject::connect(p.watch.get(), &QTimer::timeout, [port, device, callback, data] {
         // A by-id link counts once it leads to a node again.
         if (!QFileInfo::exists(device)) return;
-        lt::platform::Ports()[port].watch->deleteLater();
-        lt::platform::Ports()[port].watch.release();
+        // The watch ends before the callback: its handshake runs events, and a second
+        // tick must not take the port a second time.
+        QTimer* watch = lt::platform::Ports()[port].watch.release();
+        watch->stop();
+        watch->deleteLater();
         callback(port, data);
     });
     p.watch->start();

@@ -345,7 +345,7 @@ TEST_F(LtCli, EveryCommandHasItsHelp) {
         }
         ++commands;
     }
-    EXPECT_EQ(commands, 16);
+    EXPECT_EQ(commands, 17);
     EXPECT_FALSE(QFile::exists(Path("never-written")));
 }
 
@@ -361,6 +361,15 @@ TEST_F(LtCli, RefusesWhatItCannotDoWithExitTwo) {
         {{"identify", "--simulate", "--device", "/dev/null"}, "exclude each other"},
         {{"send", "/nonexistent/p.ini", "--simulate"}, "no such parameter file"},
         {{"record", "-o", "x.dat", "--mode", "4", "--simulate"}, "--mode takes 0 to 3"},
+        {{"publish", "--simulate"}, "--mqtt HOST[:PORT] is needed"},
+        {{"publish", "--mqtt", "localhost:0", "--simulate"}, "--mqtt wants HOST or HOST:PORT"},
+        {{"publish", "--mqtt", "localhost", "--id", "a/b", "--simulate"}, "--id takes one topic"},
+        {{"publish", "--mqtt", "localhost", "--topic-root", "lt/#", "--simulate"}, "--topic-root"},
+        {{"publish", "--mqtt", "localhost", "--mqtt-cert", "c.pem", "--simulate"}, "go together"},
+        {{"publish", "--mqtt", "localhost", "--mqtt-password-file", "/nonexistent/pw",
+          "--simulate"},
+         "the password file cannot be read"},
+        {{"publish", "--mqtt", "localhost", "--rate", "0", "--simulate"}, "--rate takes"},
     };
     for (const auto& c : cases) {
         const CliResult r = RunCli(c.args);

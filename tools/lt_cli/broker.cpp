@@ -65,6 +65,10 @@ Broker::Broker(BrokerSettings settings, Listener listener)
         client_, [](mosquitto*, void* self, int code, int, const mosquitto_property*) {
             static_cast<Broker*>(self)->onConnect(code);
         });
+    // The library's own words on a failure (OpenSSL's reason for a TLS error among them).
+    mosquitto_log_callback_set(client_, [](mosquitto*, void* self, int level, const char* text) {
+        if (level & MOSQ_LOG_ERR) static_cast<Broker*>(self)->lastError_ = text;
+    });
     mosquitto_disconnect_v5_callback_set(
         client_, [](mosquitto*, void* self, int code, const mosquitto_property*) {
             static_cast<Broker*>(self)->onDisconnect(code);
@@ -115,6 +119,7 @@ std::optional<std::string> Broker::start() {
 }
 
 void Broker::attempt() {
+    lastError_.clear();
     DropNotifier(readable_);
     DropNotifier(writable_);
     socket_ = -1;
@@ -126,7 +131,7 @@ void Broker::attempt() {
                                                          settings_.port, settings_.keepAlive);
     addressSet_ = addressSet_ || rc != MOSQ_ERR_INVAL;
     if (rc != MOSQ_ERR_SUCCESS) {
-        lost(ErrorText(rc));
+        failed(rc);
         return;
     }
     connectTimeout_->start(kConnectTimeoutMs);
@@ -151,9 +156,25 @@ void Broker::watchSocket() {
 
 void Broker::service() {
     if (socket_ < 0) return;
+    lastError_.clear();
     const int rc = mosquitto_loop(client_, 0, 1);
-    if (rc != MOSQ_ERR_SUCCESS && !closing_) lost(ErrorText(rc));
+    if (rc != MOSQ_ERR_SUCCESS && !closing_) failed(rc);
     watchSocket();
+}
+
+void Broker::failed(int code) {
+    std::string reason = ErrorText(code);
+    if (!lastError_.empty()) reason += " (" + lastError_ + ")";
+    // A broker never reached over TLS: a certificate that does not verify, or a broker
+    // that speaks no TLS. Trying again changes neither.
+    if (code == MOSQ_ERR_TLS && !everConnected_) {
+        connected_ = false;
+        connectTimeout_->stop();
+        lostReported_ = true;
+        listener_({.event = Event::Refused, .reason = reason, .final = true});
+        return;
+    }
+    lost(reason);
 }
 
 void Broker::lost(const std::string& reason) {
@@ -174,6 +195,7 @@ void Broker::onConnect(int code) {
     connectTimeout_->stop();
     if (code == 0) {
         connected_ = true;
+        everConnected_ = true;
         pause_ = 0;
         listener_({.event = Event::Connected, .reason = {}});
         return;
@@ -196,17 +218,10 @@ void Broker::onDisconnect(int code) {
     lost(code == MOSQ_ERR_SUCCESS ? "the broker closed the connection" : ErrorText(code));
 }
 
-bool Broker::publish(const std::string& topic, const std::string& payload, int qos, bool retain,
-                     long dropped) {
+bool Broker::publish(const std::string& topic, const std::string& payload, int qos, bool retain) {
     if (!connected_) return false;
-    mosquitto_property* properties = nullptr;
-    if (settings_.mqtt5 && dropped > 0)
-        mosquitto_property_add_string_pair(&properties, MQTT_PROP_USER_PROPERTY, "dropped",
-                                           std::to_string(dropped).c_str());
-    const int rc =
-        mosquitto_publish_v5(client_, nullptr, topic.c_str(), static_cast<int>(payload.size()),
-                             payload.data(), qos, retain, properties);
-    mosquitto_property_free_all(&properties);
+    const int rc = mosquitto_publish(client_, nullptr, topic.c_str(),
+                                     static_cast<int>(payload.size()), payload.data(), qos, retain);
     watchSocket();
     return rc == MOSQ_ERR_SUCCESS;
 }

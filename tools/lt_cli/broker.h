@@ -56,9 +56,7 @@ class Broker {
     std::optional<std::string> start();
     bool connected() const { return connected_; }
     // False when the message could not be handed over (not connected): it is dropped.
-    // `dropped` > 0 goes with it as the user property "dropped" (MQTT 5).
-    bool publish(const std::string& topic, const std::string& payload, int qos, bool retain,
-                 long dropped = 0);
+    bool publish(const std::string& topic, const std::string& payload, int qos, bool retain);
     // What is queued goes out, then a clean disconnect (no will); waits at most `seconds`.
     void close(double seconds);
     // "host:port" for messages.
@@ -68,6 +66,7 @@ class Broker {
     void service();
     void watchSocket();
     void attempt();
+    void failed(int code);
     void lost(const std::string& reason);
     void onConnect(int code);
     void onDisconnect(int code);
@@ -87,6 +86,8 @@ class Broker {
     bool closing_ = false;
     bool lostReported_ = false;
     bool addressSet_ = false;
+    bool everConnected_ = false;
+    std::string lastError_;
 };
 
 }  // namespace cli

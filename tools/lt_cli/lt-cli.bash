@@ -5,7 +5,7 @@ _lt_cli() {
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD-1]}
     command=${COMP_WORDS[1]}
-    local commands="identify get send diff measure record video data teach reset-maxmin baud xflash search raw convert stats"
+    local commands="identify get send diff measure publish record video data teach reset-maxmin baud xflash search raw convert stats"
     local connection="--device --tcp --simulate --baud --help"
     if [[ $COMP_CWORD -eq 1 ]]; then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
@@ -24,10 +24,14 @@ _lt_cli() {
         --mode)
             COMPREPLY=($(compgen -W "0 1 2 3" -- "$cur"))
             return ;;
-        -o|--output)
+        -o|--output|--mqtt-ca|--mqtt-cert|--mqtt-key|--mqtt-password-file)
             COMPREPLY=($(compgen -f -- "$cur"))
             return ;;
-        --tcp|--samples|--interval|-n|--count|--expect|--lsl|--usl)
+        --mqtt-version)
+            COMPREPLY=($(compgen -W "5 3.1.1" -- "$cur"))
+            return ;;
+        --tcp|--samples|--interval|-n|--count|--expect|--lsl|--usl|--mqtt|--mqtt-user|\
+        --mqtt-keepalive|--topic-root|--id|--rate)
             return ;;
     esac
     local options
@@ -38,6 +42,8 @@ _lt_cli() {
         diff) options="--from" ;;
         measure) options="-n --count --csv --json --stats" ;;
         stats) connection="--help" options="--json --lsl --usl" ;;
+        publish) options="--mqtt --mqtt-tls --mqtt-ca --mqtt-cert --mqtt-key --mqtt-user
+            --mqtt-password-file --mqtt-version --mqtt-keepalive --topic-root --id --rate" ;;
         record) options="-o --output --mode --samples --interval --force" ;;
         video|data) options="-o --output" ;;
         baud) options="9600 19200 38400 57600 115200" ;;

@@ -34,6 +34,10 @@ constexpr double kHandshakeInterval = 2.0;
 constexpr double kCloseWait = 3.0;
 constexpr int kReliable = 1;  // QoS of the retained topics
 
+std::string Now() {
+    return publish::UtcIsoTime(std::chrono::system_clock::now());
+}
+
 std::string Compact(const QJsonObject& o) {
     return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
 }
@@ -57,6 +61,7 @@ struct Publisher {
     long sequence = 0;
     long dropped = 0;  // measurements not handed to the broker since the last status
     std::string state = kOnline;
+    std::string reason;
     std::string info;  // the info last handed over, empty after a reconnect
     bool everConnected = false;
     bool firstOutcome = false;
@@ -64,16 +69,24 @@ struct Publisher {
 
     std::string topic(const char* leaf) const { return topics + "/" + leaf; }
 
+    // {"state": ..., "time": ..., "dropped": N, "reason": ...}: the measurements dropped
+    // while the broker was away are told in the first status after it is back.
     void publishState() {
-        if (!broker->publish(topic("status"), state, kReliable, true, dropped)) return;
+        QJsonObject o{{"state", QString::fromStdString(state)},
+                      {"time", QString::fromStdString(Now())},
+                      {"dropped", static_cast<qint64>(dropped)}};
+        if (!reason.empty()) o["reason"] = QString::fromStdString(reason);
+        if (!broker->publish(topic("status"), Compact(o), kReliable, true)) return;
         if (dropped > 0)
             std::fprintf(stderr, "lt-cli: %ld measurements dropped while the broker was away\n",
                          dropped);
         dropped = 0;
     }
-    void setState(const char* word) {
+    // `why`: what the status line says of a lost sensor.
+    void setState(const char* word, const std::string& why = {}) {
         if (state == word) return;
         state = word;
+        reason = why;
         publishState();
     }
     // After every handshake and reconnect, when it differs from what the broker holds.
@@ -112,7 +125,7 @@ struct Publisher {
         ++sequence;
         if (!pacer.due(Timer())) return;
         QJsonObject o = MeasurementJson();
-        o["time"] = QString::fromStdString(publish::UtcIsoTime(std::chrono::system_clock::now()));
+        o["time"] = QString::fromStdString(Now());
         o["sequence"] = static_cast<qint64>(sequence);
         o["lightPower"] = lightPower;
         o["max"] = maxValue;
@@ -176,7 +189,7 @@ void Publish(Publisher& p) {
         }
         const bool portLost = !portLostText.empty();
         std::fprintf(stderr, "lt-cli: %s\n", Status().c_str());
-        p.setState(kSensorLost);
+        p.setState(kSensorLost, Status());
         AwaitSensor(!portLost);
         if (SensorReady()) std::fprintf(stderr, "lt-cli: %s\n", Status().c_str());
     }
@@ -205,7 +218,7 @@ int RunPublish(const QStringList& arguments) {
     p.pacer = publish::Pacer(settings.rate);
     settings.broker.clientId = "lt-cli-" + p.topics;
     settings.broker.willTopic = p.topic("status");
-    settings.broker.willPayload = kOffline;
+    settings.broker.willPayload = Compact({{"state", kOffline}});
     p.broker =
         std::make_unique<Broker>(settings.broker, [&p](const Broker::Report& r) { p.onBroker(r); });
     if (const auto failed = p.broker->start()) return Fail(kUsageOrPort, *failed);
@@ -218,8 +231,7 @@ int RunPublish(const QStringList& arguments) {
 
     const std::string refusal = p.refusal;
     if (refusal.empty()) {
-        p.state = kOffline;  // said by the publisher itself: a clean disconnect sends no will
-        p.publishState();
+        p.setState(kOffline);  // by the publisher itself: a clean disconnect sends no will
     }
     p.broker->close(kCloseWait);
     publisher = nullptr;
