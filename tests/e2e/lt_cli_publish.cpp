@@ -11,7 +11,10 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "bench/bench_support.h"
 #include "sensor/sensor_config.h"
@@ -182,6 +185,61 @@ TEST_F(LtCliPublish, ARateThinsTheMeasurements) {
     };
     EXPECT_GE(at(first).msecsTo(at(last)), (kCount - 2) * 100);
     EXPECT_GT(last["sequence"].toInteger() - first["sequence"].toInteger(), 2 * (kCount - 1));
+}
+
+// --stats-every: the figures of each interval are those of the measurements published
+// between two stats messages (one connection keeps their order), against the band of
+// the parameters' teach value and tolerances.
+TEST_F(LtCliPublish, StatsAreTheFiguresOfEachIntervalsMeasurements) {
+    bench::EmulatorProcess emulator({"--pty", "--baud", "115200"});
+    MqttSubscriber watcher(broker_.port(), "lt/s1/#");
+    Publisher publisher({"--mqtt", broker_.address(), "--id", "s1", "--stats-every", "0.5",
+                         "--baud", "115200", "--device",
+                         QString::fromStdString(emulator.device())});
+    ASSERT_TRUE(watcher.waitFor([&] { return watcher.on("/stats").size() >= 4; }, kWait))
+        << publisher.output();
+    const QJsonObject para0 = JsonOf(watcher.last("/info"))["parameters"]["PARA0"].toObject();
+    const double teach = para0["Teach-Value"].toDouble();
+    const double lower = teach - para0["Lower-Tolerance"].toDouble();
+    const double upper = teach + para0["Upper-Tolerance"].toDouble();
+
+    std::vector<double> values;
+    int noObject = 0;
+    int stats = 0;
+    for (const MqttMessage& m : watcher.messages) {
+        const QJsonObject o = JsonOf(m.payload);
+        if (m.topic == "lt/s1/measurement") {
+            if (o["edges"].toInt() == 0)
+                ++noObject;
+            else
+                values.push_back(o["value"].toDouble());
+        }
+        if (m.topic != "lt/s1/stats") continue;
+        // The first interval began before the subscriber saw its first measurement.
+        if (stats++ > 0) {
+            SCOPED_TRACE(m.payload);
+            EXPECT_EQ(o["interval"].toDouble(), 0.5);
+            EXPECT_EQ(o["lower"].toDouble(), lower);
+            EXPECT_EQ(o["upper"].toDouble(), upper);
+            ASSERT_EQ(o["n"].toInt(), static_cast<int>(values.size()));
+            EXPECT_EQ(o["noObject"].toInt(), noObject);
+            ASSERT_GT(values.size(), 2u);
+            double mean = 0;
+            for (double v : values) mean += v / values.size();
+            double squares = 0;
+            for (double v : values) squares += (v - mean) * (v - mean);
+            const double sd = std::sqrt(squares / (values.size() - 1));
+            EXPECT_NEAR(o["mean"].toDouble(), mean, 1e-9 * std::abs(mean));
+            EXPECT_NEAR(o["s"].toDouble(), sd, 1e-6 * sd + 1e-9);
+            if (sd > 0) {
+                EXPECT_NEAR(o["cp"].toDouble(), (upper - lower) / (6 * sd), 1e-6);
+                EXPECT_NEAR(o["cpk"].toDouble(), std::min(upper - mean, mean - lower) / (3 * sd),
+                            1e-6);
+            }
+        }
+        values.clear();
+        noObject = 0;
+    }
 }
 
 // A killed publisher cannot say goodbye: the broker says it with the last will.

@@ -31,7 +31,7 @@ _lt_cli() {
             COMPREPLY=($(compgen -W "5 3.1.1" -- "$cur"))
             return ;;
         --tcp|--samples|--interval|-n|--count|--expect|--lsl|--usl|--mqtt|--mqtt-user|\
-        --mqtt-keepalive|--topic-root|--id|--rate)
+        --mqtt-keepalive|--topic-root|--id|--rate|--stats-every)
             return ;;
     esac
     local options
@@ -43,7 +43,7 @@ _lt_cli() {
         measure) options="-n --count --csv --json --stats" ;;
         stats) connection="--help" options="--json --lsl --usl" ;;
         publish) options="--mqtt --mqtt-tls --mqtt-ca --mqtt-cert --mqtt-key --mqtt-user
-            --mqtt-password-file --mqtt-version --mqtt-keepalive --topic-root --id --rate" ;;
+            --mqtt-password-file --mqtt-version --mqtt-keepalive --topic-root --id --rate --stats-every" ;;
         record) options="-o --output --mode --samples --interval --force" ;;
         video|data) options="-o --output" ;;
         baud) options="9600 19200 38400 57600 115200" ;;

@@ -3,6 +3,7 @@
 // taken back as the window takes it back; a lost broker is tried again while RUN goes on.
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "tools/lt_cli/publish.h"
 #include "tools/lt_cli/publish/names.h"
 #include "tools/lt_cli/publish/pacing.h"
+#include "tools/lt_cli/publish_figures.h"
 #include "tools/lt_cli/sensor_json.h"
 
 namespace cli {
@@ -63,6 +65,8 @@ struct Publisher {
     std::string state = kOnline;
     std::string reason;
     std::string info;  // the info last handed over, empty after a reconnect
+    IntervalFigures figures;
+    bool figuresWanted = false;
     bool everConnected = false;
     bool firstOutcome = false;
     std::string refusal;  // the broker's reason when it will not take us
@@ -123,6 +127,7 @@ struct Publisher {
     }
     void onMeasurement() {
         ++sequence;
+        if (figuresWanted) figures.add();
         if (!pacer.due(Timer())) return;
         QJsonObject o = MeasurementJson();
         o["time"] = QString::fromStdString(Now());
@@ -223,6 +228,14 @@ int RunPublish(const QStringList& arguments) {
         std::make_unique<Broker>(settings.broker, [&p](const Broker::Report& r) { p.onBroker(r); });
     if (const auto failed = p.broker->start()) return Fail(kUsageOrPort, *failed);
     OnInterrupt([] { Click(panelMain, MAIN_BTNStop); });
+    QTimer figuresTimer;
+    if (settings.statsEvery > 0) {
+        p.figuresWanted = true;
+        QObject::connect(&figuresTimer, &QTimer::timeout, [&p, &settings] {
+            p.broker->publish(p.topic("stats"), p.figures.take(settings.statsEvery), 0, false);
+        });
+        figuresTimer.start(static_cast<int>(settings.statsEvery * 1000));
+    }
     const double start = Timer();
     while (!p.firstOutcome && !Interrupted() && Timer() - start < kFirstConnectWait)
         WaitForEvent(kFirstConnectWait);

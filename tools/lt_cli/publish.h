@@ -11,8 +11,9 @@ namespace cli {
 struct PublishSettings {
     BrokerSettings broker;
     std::string topicRoot = "lt";
-    std::string id;   // empty: made from the sensor's identification and device
-    double rate = 0;  // measurements a second at most; 0 every one
+    std::string id;         // empty: made from the sensor's identification and device
+    double rate = 0;        // measurements a second at most; 0 every one
+    double statsEvery = 0;  // seconds between the stats topic's figures; 0: none
 };
 
 // The publisher's options on the command's parser.

@@ -12,6 +12,8 @@ namespace {
 constexpr int kMqttPort = 1883;
 constexpr int kMqttTlsPort = 8883;
 constexpr int kLongestKeepAlive = 65535;
+constexpr double kShortestStatsInterval = 0.1;
+constexpr double kLongestStatsInterval = 86400;
 constexpr const char* kPasswordVariable = "LT_MQTT_PASSWORD";
 
 // A topic root: levels separated by '/', no wildcard, no empty level.
@@ -58,6 +60,10 @@ void AddPublishOptions(CommandLine& line) {
         {"topic-root", "Topics under <root> (lt).", "root"},
         {"id", "The sensor's topic level <id> (series_model-code_by-id-name).", "id"},
         {"rate", "At most <hz> measurements a second, the newest of each slot (every one).", "hz"},
+        {"stats-every",
+         "Every <seconds> the figures of the measurements since the last ones to ROOT/ID/stats "
+         "(n, mean, s, Cp, Cpk of the positions against the tolerance band).",
+         "seconds"},
     });
 }
 
@@ -84,7 +90,7 @@ int ReadPublishSettings(const CommandLine& line, PublishSettings* s) {
         if (!ReadPasswordFile(p.value("mqtt-password-file"), &password))
             return Fail(kUsageOrPort, "the password file cannot be read: " +
                                           p.value("mqtt-password-file").toStdString());
-        b.password = password;
+        if (!password.empty()) b.password = password;  // an empty file: no password
     } else if (const char* password = std::getenv(kPasswordVariable)) {
         b.password = password;
     }
@@ -111,6 +117,11 @@ int ReadPublishSettings(const CommandLine& line, PublishSettings* s) {
     if (p.isSet("rate")) {
         s->rate = p.value("rate").toDouble(&ok);
         if (!ok || s->rate <= 0) return line.usageError("--rate takes a positive number");
+    }
+    if (p.isSet("stats-every")) {
+        s->statsEvery = p.value("stats-every").toDouble(&ok);
+        if (!ok || s->statsEvery < kShortestStatsInterval || s->statsEvery > kLongestStatsInterval)
+            return line.usageError("--stats-every takes 0.1 to 86400 seconds");
     }
     return kDone;
 }
