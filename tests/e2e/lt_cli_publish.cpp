@@ -189,7 +189,7 @@ TEST_F(LtCliPublish, ARateThinsTheMeasurements) {
 
 // --stats-every: the figures of each interval are those of the measurements published
 // between two stats messages (one connection keeps their order), against the band of
-// the parameters' teach value and tolerances.
+// the parameters' teach value and tolerances, as lt-cli measure --stats gives them.
 TEST_F(LtCliPublish, StatsAreTheFiguresOfEachIntervalsMeasurements) {
     bench::EmulatorProcess emulator({"--pty", "--baud", "115200"});
     MqttSubscriber watcher(broker_.port(), "lt/s1/#");
@@ -198,7 +198,8 @@ TEST_F(LtCliPublish, StatsAreTheFiguresOfEachIntervalsMeasurements) {
                          QString::fromStdString(emulator.device())});
     ASSERT_TRUE(watcher.waitFor([&] { return watcher.on("/stats").size() >= 4; }, kWait))
         << publisher.output();
-    const QJsonObject para0 = JsonOf(watcher.last("/info"))["parameters"]["PARA0"].toObject();
+    const QJsonObject para0 =
+        JsonOf(watcher.last("/info"))["parameters"].toObject()["PARA0"].toObject();
     const double teach = para0["Teach-Value"].toDouble();
     const double lower = teach - para0["Lower-Tolerance"].toDouble();
     const double upper = teach + para0["Upper-Tolerance"].toDouble();
@@ -219,8 +220,8 @@ TEST_F(LtCliPublish, StatsAreTheFiguresOfEachIntervalsMeasurements) {
         if (stats++ > 0) {
             SCOPED_TRACE(m.payload);
             EXPECT_EQ(o["interval"].toDouble(), 0.5);
-            EXPECT_EQ(o["lower"].toDouble(), lower);
-            EXPECT_EQ(o["upper"].toDouble(), upper);
+            EXPECT_EQ(o["band"].toObject()["lower"].toDouble(), lower);
+            EXPECT_EQ(o["band"].toObject()["upper"].toDouble(), upper);
             ASSERT_EQ(o["n"].toInt(), static_cast<int>(values.size()));
             EXPECT_EQ(o["noObject"].toInt(), noObject);
             ASSERT_GT(values.size(), 2u);
@@ -229,8 +230,8 @@ TEST_F(LtCliPublish, StatsAreTheFiguresOfEachIntervalsMeasurements) {
             double squares = 0;
             for (double v : values) squares += (v - mean) * (v - mean);
             const double sd = std::sqrt(squares / (values.size() - 1));
-            EXPECT_NEAR(o["mean"].toDouble(), mean, 1e-9 * std::abs(mean));
-            EXPECT_NEAR(o["s"].toDouble(), sd, 1e-6 * sd + 1e-9);
+            EXPECT_NEAR(o["pixel"].toObject()["mean"].toDouble(), mean, 1e-9 * std::abs(mean));
+            EXPECT_NEAR(o["pixel"].toObject()["s"].toDouble(), sd, 1e-6 * sd + 1e-9);
             if (sd > 0) {
                 EXPECT_NEAR(o["cp"].toDouble(), (upper - lower) / (6 * sd), 1e-6);
                 EXPECT_NEAR(o["cpk"].toDouble(), std::min(upper - mean, mean - lower) / (3 * sd),

@@ -10,6 +10,7 @@
 
 #include "connect/handshake.h"
 #include "display/gui.h"
+#include "display/live_statistics.h"
 #include "link/com232.h"
 #include "link/identification.h"
 #include "link/link_controls.h"
@@ -21,8 +22,8 @@
 #include "tools/lt_cli/publish.h"
 #include "tools/lt_cli/publish/names.h"
 #include "tools/lt_cli/publish/pacing.h"
-#include "tools/lt_cli/publish_figures.h"
 #include "tools/lt_cli/sensor_json.h"
+#include "tools/lt_cli/statistics_summary.h"
 
 namespace cli {
 
@@ -65,8 +66,6 @@ struct Publisher {
     std::string state = kOnline;
     std::string reason;
     std::string info;  // the info last handed over, empty after a reconnect
-    IntervalFigures figures;
-    bool figuresWanted = false;
     bool everConnected = false;
     bool firstOutcome = false;
     std::string refusal;  // the broker's reason when it will not take us
@@ -127,7 +126,6 @@ struct Publisher {
     }
     void onMeasurement() {
         ++sequence;
-        if (figuresWanted) figures.add();
         if (!pacer.due(Timer())) return;
         QJsonObject o = MeasurementJson();
         o["time"] = QString::fromStdString(Now());
@@ -228,14 +226,17 @@ int RunPublish(const QStringList& arguments) {
         std::make_unique<Broker>(settings.broker, [&p](const Broker::Report& r) { p.onBroker(r); });
     if (const auto failed = p.broker->start()) return Fail(kUsageOrPort, *failed);
     OnInterrupt([] { Click(panelMain, MAIN_BTNStop); });
+    // The display counts every measurement; each interval's figures are those since the
+    // last ones.
     QTimer figuresTimer;
-    if (settings.statsEvery > 0) {
-        p.figuresWanted = true;
-        QObject::connect(&figuresTimer, &QTimer::timeout, [&p, &settings] {
-            p.broker->publish(p.topic("stats"), p.figures.take(settings.statsEvery), 0, false);
-        });
-        figuresTimer.start(static_cast<int>(settings.statsEvery * 1000));
-    }
+    QObject::connect(&figuresTimer, &QTimer::timeout, [&p, &settings] {
+        QJsonObject o = SummaryJson(livePositions, liveMillimetres);
+        o["interval"] = settings.statsEvery;
+        o["time"] = QString::fromStdString(Now());
+        ResetLiveStatistics();
+        p.broker->publish(p.topic("stats"), Compact(o), 0, false);
+    });
+    if (settings.statsEvery > 0) figuresTimer.start(static_cast<int>(settings.statsEvery * 1000));
     const double start = Timer();
     while (!p.firstOutcome && !Interrupted() && Timer() - start < kFirstConnectWait)
         WaitForEvent(kFirstConnectWait);

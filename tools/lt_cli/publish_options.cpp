@@ -62,7 +62,7 @@ void AddPublishOptions(CommandLine& line) {
         {"rate", "At most <hz> measurements a second, the newest of each slot (every one).", "hz"},
         {"stats-every",
          "Every <seconds> the figures of the measurements since the last ones to ROOT/ID/stats "
-         "(n, mean, s, Cp, Cpk of the positions against the tolerance band).",
+         "(n, mean, s, Cp, Cpk against the tolerance band, as measure --stats --json).",
          "seconds"},
     });
 }
