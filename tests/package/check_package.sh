@@ -47,7 +47,7 @@ expected_files() {
     echo "usr/share/icons/hicolor/scalable/apps/$id.svg"
     for f in 16 22 24 32 48 64 128 256; do echo "usr/share/icons/hicolor/${f}x$f/apps/$id.png"; done
     for f in README.Debian changelog.Debian.gz copyright; do echo "usr/share/doc/$package/$f"; done
-    # Units of packaging/systemd/ go here too once they are installed.
+    echo "usr/lib/systemd/system/lt-publish@.service"
 }
 
 check_build() {
