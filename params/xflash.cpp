@@ -55,6 +55,14 @@ void WriteXFlashPages() {
     ReleaseTermination();
 }
 
+// The clear frame erases the sensor's table at once: the user says yes first.
+bool ConfirmErasingTheTable() {
+    return ConfirmPopup("WRITE X-FLASH",
+                        "Writing the X-FLASH first erases the linearisation table the sensor "
+                        "holds, then writes the table of the file.\nA write that does not "
+                        "finish leaves the sensor without a complete table.\n\nWrite it now?") != 0;
+}
+
 }  // namespace
 
 int ClearXFlash() {
@@ -99,7 +107,7 @@ int WriteXFlashFrame(uint16_t offset, uint16_t page) {
 
 int WriteXFLASH(int /*panel*/, int /*control*/, int event) {
     if (event != EVENT_COMMIT) return 0;
-    if (LoadLinearisationFile() == 0) {
+    if (LoadLinearisationFile() == 0 && ConfirmErasingTheTable()) {
         unansweredExchanges = 0;
         HoldTermination("Finishing the X-FLASH write before ending; a second signal abandons it.",
                         "X-FLASH write abandoned: the sensor's linearisation table is incomplete.");

@@ -761,6 +761,7 @@ TEST_F(LtCliRecorder, WritesTheSameXFlashFramesAsTheWindow) {
         ASSERT_EQ(OpenSensorPort(connection.comPort, connection.baudIndex), 0) << statusText;
         ConnectAndIdentify(connection.comPort);
         QueuePopupAnswer({VAL_EXISTING_FILE_SELECTED, table.toStdString()});
+        QueuePopupAnswer({1, ""});  // yes, the sensor's table may be erased
         WriteXFLASH(panelCalib, CALIB_WriteXFLASH, EVENT_COMMIT);
         ASSERT_EQ(statusText, "X-FLASH Data successfully written!");
         CloseCom(connection.comPort);

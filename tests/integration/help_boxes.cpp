@@ -233,6 +233,62 @@ TEST_F(HelpBoxes, HelpShowsOnHoverAndEscapeClosesIt) {
     EXPECT_FALSE(Shown(panelMain, MAIN_HelpBox2));
 }
 
+// Every control of every panel explains itself on hover: its help text where it has one,
+// otherwise a tooltip of its own. Only the help boxes and the banner's pieces have none.
+TEST_F(HelpBoxes, EveryControlHasATooltipOrAHelpText) {
+    struct Control {
+        int resource;
+        int id;
+        const char* name;
+    };
+#define LT_CONTROL_ENTRY(PANEL, Name, Kind) {PANEL, PANEL##_##Name, #PANEL "." #Name},
+#define LT_PANEL_ENTRIES(PANEL, LIST) LIST(LT_CONTROL_ENTRY)
+    const Control controls[] = {LT_PANELS(LT_PANEL_ENTRIES)};
+#undef LT_PANEL_ENTRIES
+#undef LT_CONTROL_ENTRY
+    const std::pair<int, int*> handles[] = {{MAIN, &panelMain},   {PARA1, &panelPara1},
+                                            {PARA2, &panelPara2}, {RECORDER, &panelRecorder},
+                                            {CALIB, &panelCalib}, {CONNECT, &panelConnect}};
+    const std::string without[] = {"MAIN.HelpBox1", "MAIN.HelpBox2", "CONNECT.PopupHelpBox",
+                                   "MAIN.Banner", "MAIN.LogoPicture"};
+    for (const Control& c : controls) {
+        if (std::find(std::begin(without), std::end(without), c.name) != std::end(without))
+            continue;
+        const auto handle = std::find_if(std::begin(handles), std::end(handles),
+                                         [&](const auto& h) { return h.first == c.resource; });
+        ASSERT_NE(handle, std::end(handles)) << c.name;
+        const int panel = *handle->second;
+        const QWidget* widget = CtrlWidget(panel, c.id);
+        ASSERT_NE(widget, nullptr) << c.name;
+        const bool helpText = *HelpTextOf(panel, c.id) != '\0';
+        const bool tooltip = !widget->toolTip().isEmpty();
+        EXPECT_TRUE(helpText || tooltip) << c.name << " has neither a tooltip nor a help text";
+        EXPECT_FALSE(helpText && tooltip) << c.name << ": the tooltip would hide its help text";
+    }
+}
+
+// A tooltip of its own shows on hover as Qt shows any tooltip; the help texts keep theirs.
+TEST_F(HelpBoxes, HoverShowsATooltipOrTheHelpText) {
+    InstallHelpOnHover();
+    DisplayPanel(panelConnect);
+    const struct {
+        int* panel;
+        int control;
+        const char* begins;
+    } cases[] = {
+        {&panelConnect, CONNECT_CBTNChangeBaudRate, "Switches the sensor to the baud rate"},
+        {&panelConnect, CONNECT_CBTNTryToConnect, "TRY TO CONNECT BUTTON:"},
+        {&panelMain, MAIN_RBTEeprom, "SEND and GET use the sensor's EEPROM"},
+    };
+    for (const auto& c : cases) {
+        QWidget* widget = CtrlWidget(*c.panel, c.control);
+        QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(widget, &hover);
+        EXPECT_TRUE(QToolTip::text().startsWith(c.begins)) << QToolTip::text().toStdString();
+        QToolTip::hideText();
+    }
+}
+
 // Near the window's edge a box is moved back inside rather than cut off.
 TEST_F(HelpBoxes, BoxesStayInsideASmallWindow) {
     PanelWidget(panelMain)->resize(PanelWidget(panelMain)->minimumSizeHint());

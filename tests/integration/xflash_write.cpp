@@ -63,6 +63,7 @@ class XFlash : public RecorderTest {
         const std::string path = TempDir() + "/XF-LINEAR.DAT";
         WriteBytes(path, text);
         QueuePopupAnswer({VAL_EXISTING_FILE_SELECTED, path});
+        QueuePopupAnswer({1, ""});  // yes, erase the sensor's table and write
         Sensor().clearReceivedFrames();
         WriteXFLASH(panelCalib, CALIB_WriteXFLASH, EVENT_COMMIT);
     }

@@ -106,7 +106,8 @@ int RunXflash(const QStringList& arguments) {
         return Fail(kUsageOrPort, "not a regular file (a FIFO, a device or a folder): " + file);
     if (const int r = Connect(where); r != kDone) return r;
     AnswerFilePopups(file);
-    OnInterrupt(nullptr);  // ends at once, but not between the erase and the last page
+    AnswerConfirmations(true);  // the command names the table that replaces the sensor's
+    OnInterrupt(nullptr);       // ends at once, but not between the erase and the last page
     QTimer progress;
     QObject::connect(&progress, &QTimer::timeout, [] { PrintXFlashProgress(false); });
     progress.start(kProgressIntervalMs);
