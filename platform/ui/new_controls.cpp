@@ -10,6 +10,7 @@
 #include "platform/ui/control_style.h"
 #include "platform/ui/panel_registry.h"
 #include "platform/ui/program_files.h"
+#include "platform/ui/scrolled_panel.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ int NewLabel(int panel, int top, int left, const QString& text, bool fitText) {
     lt::platform::Panel* p = lt::platform::FindPanel(panel);
     if (!p) return UIE_BAD_HANDLE;
     const int id = p->nextNewControl++;
-    auto* label = new QLabel(text, p->root);
+    auto* label = new QLabel(text, lt::platform::PanelContent(p->root));
     label->setObjectName(QStringLiteral("lt_control_%1").arg(id));
     label->setProperty(lt::platform::kFitTextProperty, fitText);
     label->move(left, top);

@@ -16,6 +16,7 @@
 #include "platform/ui/callbacks.h"
 #include "platform/ui/numeric_display.h"
 #include "platform/ui/panel_registry.h"
+#include "platform/ui/scrolled_panel.h"
 #include "platform/ui/text_display.h"
 
 namespace lt::platform {
@@ -135,7 +136,7 @@ int InstallPanel(QWidget* root, int parentPanel, int resourceId) {
     if (parentPanel != 0) {
         const Panel* parent = FindPanel(parentPanel);
         if (!parent) return UIE_BAD_HANDLE;
-        parentRoot = parent->root;
+        parentRoot = PanelContent(parent->root);
     }
     root->hide();
     const int handle = AddPanel(root, resourceId, parentPanel);
@@ -158,6 +159,7 @@ int InstallPanel(QWidget* root, int parentPanel, int resourceId) {
         // larger font would squeeze its controls instead.
         if (root->layout()) root->resize(root->size().expandedTo(root->minimumSizeHint()));
     } else {
+        PutPanelInScrollArea(root);
         WatchPanelClose(root);
         AddWindowExport(root);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/control_ids.h"
 #include "platform/ui.h"
+#include "platform/ui/scrolled_panel.h"
 
 namespace lt::platform {
 
@@ -90,19 +91,22 @@ QWidget* ControlOf(QObject* object) {
     return nullptr;
 }
 
+// Places in a panel count from its content (the panel, or what its scroll area shows).
 QRect RectInPanel(const QWidget* widget) {
     const QWidget* root = PanelRootOf(widget);
+    const QWidget* origin = root ? PanelContent(root) : nullptr;
     QPoint topLeft = widget->pos();
-    if (root && widget->parentWidget() && widget->parentWidget() != root)
-        topLeft = widget->parentWidget()->mapTo(root, topLeft);
+    if (origin && widget->parentWidget() && widget->parentWidget() != origin)
+        topLeft = widget->parentWidget()->mapTo(origin, topLeft);
     return QRect(topLeft, widget->size());
 }
 
 void MoveInPanel(QWidget* widget, int top, int left) {
     const QWidget* root = PanelRootOf(widget);
+    const QWidget* origin = root ? PanelContent(root) : nullptr;
     QPoint target(left, top);
-    if (root && widget->parentWidget() && widget->parentWidget() != root)
-        target = widget->parentWidget()->mapFrom(root, target);
+    if (origin && widget->parentWidget() && widget->parentWidget() != origin)
+        target = widget->parentWidget()->mapFrom(origin, target);
     widget->move(target);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/ui/panel_registry.h"
 #include "platform/ui/program_files.h"
 #include "platform/ui/qt_access.h"
+#include "platform/ui/scrolled_panel.h"
 #include "platform/ui/window_fit.h"
 
 namespace {
@@ -161,11 +162,13 @@ int GetPanelAttribute(int panel, int attribute, int* value) {
         case ATTR_PANEL_LEFT:
             *value = root->pos().x();
             return 0;
+        // The room the panel's controls are laid out in, also where a small screen has
+        // the window scroll over it.
         case ATTR_PANEL_WIDTH:
-            *value = root->width();
+            *value = lt::platform::PanelContent(root)->width();
             return 0;
         case ATTR_PANEL_HEIGHT:
-            *value = root->height();
+            *value = lt::platform::PanelContent(root)->height();
             return 0;
         case ATTR_PANEL_VISIBLE:
             *value = root->isHidden() ? 0 : 1;

@@ -17,6 +17,7 @@
 #include "connect/popup.h"
 #include "link/com232.h"
 #include "platform/testing.h"
+#include "platform/ui/scrolled_panel.h"
 #include "tests/integration/identify_support.h"
 #include "tests/integration/popup_support.h"
 #include "tests/support/app_fixture.h"
@@ -59,7 +60,8 @@ class ConnectFlow : public WindowOnEmulator {
 
 // The popup is above every other panel of the main window and inside it.
 void ExpectPopupOnTop() {
-    QWidget* main = PanelWidget(panelMain);
+    // The panels shown on the main panel lie in its content (what its scroll area shows).
+    QWidget* main = lt::platform::PanelContent(PanelWidget(panelMain));
     QWidget* popup = PanelWidget(panelConnect);
     ASSERT_TRUE(popup->isVisible());
     EXPECT_TRUE(main->rect().contains(popup->geometry())) << "wholly inside the window";

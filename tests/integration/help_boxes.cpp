@@ -14,6 +14,7 @@
 #include "link/identification.h"
 #include "panels/help_texts.h"
 #include "platform/ui/qt_access.h"
+#include "platform/ui/scrolled_panel.h"
 #include "tests/integration/identify_support.h"
 #include "tests/integration/popup_support.h"
 #include "tests/support/app_fixture.h"
@@ -153,8 +154,9 @@ TEST_F(HelpBoxes, PlacementRules) {
     const QRect right = Rect(panelMain, MAIN_NEDITEdgeRight);
     RightClick(panelMain, MAIN_NEDITEdgeRight);
     const QRect box = Rect(panelMain, MAIN_HelpBox1);
-    const int rightmost = PanelWidget(panelMain)->width() - box.width();
-    const int lowest = PanelWidget(panelMain)->height() - box.height();
+    const QWidget* room = lt::platform::PanelContent(PanelWidget(panelMain));
+    const int rightmost = room->width() - box.width();
+    const int lowest = room->height() - box.height();
     EXPECT_EQ(BoxPos(panelMain, MAIN_HelpBox1),
               QPoint(std::min(right.left() - right.width() - 100, rightmost),
                      std::min(right.top() - 20, lowest)));
@@ -291,13 +293,14 @@ TEST_F(HelpBoxes, HoverShowsATooltipOrTheHelpText) {
 
 // Near the window's edge a box is moved back inside rather than cut off.
 TEST_F(HelpBoxes, BoxesStayInsideASmallWindow) {
-    PanelWidget(panelMain)->resize(PanelWidget(panelMain)->minimumSizeHint());
+    const QWidget* room = lt::platform::PanelContent(PanelWidget(panelMain));
+    PanelWidget(panelMain)->resize(room->minimumSizeHint());
     QApplication::processEvents();
     for (int control : {MAIN_NEDITEdgeRight, MAIN_LineGraph, MAIN_StatusLine}) {
         RightClick(panelMain, control);
         const QRect box = Rect(panelMain, MAIN_HelpBox1);
         if (!Shown(panelMain, MAIN_HelpBox1)) continue;
-        EXPECT_TRUE(PanelWidget(panelMain)->rect().contains(box)) << control;
+        EXPECT_TRUE(room->rect().contains(box)) << control;
         RightClick(panelMain, control);
     }
 }
