@@ -85,13 +85,14 @@ inline long ResidentKiB() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// Resident memory of the process `pid` in KiB; -1 when it cannot be read.
-inline long ResidentKiBOf(pid_t pid) {
+// A memory figure of the process `pid` in KiB, by its name in /proc/PID/status ("VmRSS:"
+// resident, "RssAnon:" the part of it that is no file); -1 when it cannot be read.
+inline long StatusKiBOf(pid_t pid, const std::string& name) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string key;
     long value = -1;
     while (status >> key)
-        if (key == "VmRSS:" && status >> value) return value;
+        if (key == name && status >> value) return value;
     return -1;
 }
 

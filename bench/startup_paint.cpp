@@ -58,10 +58,11 @@ std::string CopyProgram(const fs::path& program, const fs::path& dir) {
 }
 
 struct Launch {
-    double paintMs = -1;     // launch to the first paint event (the program's own mark)
-    double screenMs = -1;    // launch to the first pixels on the screen, when it is watched
-    double cpuMs = -1;       // the program's CPU time by the later of the two
-    double residentMB = -1;  // 1.5 s after that
+    double paintMs = -1;      // launch to the first paint event (the program's own mark)
+    double screenMs = -1;     // launch to the first pixels on the screen, when it is watched
+    double cpuMs = -1;        // the program's CPU time by the later of the two
+    double residentMB = -1;   // 1.5 s after that
+    double anonymousMB = -1;  // of which no file (heap, stacks, pictures)
 };
 
 // The next line of `fd` if one is there, else an empty one (a first-paint line is short and
@@ -111,7 +112,8 @@ Launch LaunchToFirstPaint(std::vector<std::string> args, const bench::ScreenWatc
     if (spawned) {
         launch.cpuMs = 1000.0 * bench::ProcessCpuSeconds(pid);
         std::this_thread::sleep_for(kAfterStart);
-        launch.residentMB = bench::ResidentKiBOf(pid) / 1024.0;
+        launch.residentMB = bench::StatusKiBOf(pid, "VmRSS:") / 1024.0;
+        launch.anonymousMB = bench::StatusKiBOf(pid, "RssAnon:") / 1024.0;
         kill(pid, SIGTERM);
         int status = 0;
         waitpid(pid, &status, 0);
@@ -165,7 +167,9 @@ void ReportCase(const Case& c, const Case& bare) {
             MarkText(c, bare, &Launch::paintMs, "first paint event") + "    CPU by then " +
             bench::SpreadText(bench::SpreadOf(Figures(c, &Launch::cpuMs))) +
             " ms\n    resident after start " +
-            bench::SpreadText(bench::SpreadOf(Figures(c, &Launch::residentMB))) + " MB\n");
+            bench::SpreadText(bench::SpreadOf(Figures(c, &Launch::residentMB))) +
+            " MB\n      of which anonymous " +
+            bench::SpreadText(bench::SpreadOf(Figures(c, &Launch::anonymousMB))) + " MB\n");
 }
 
 // `screen` when the platform's screen can be watched.
