@@ -373,7 +373,8 @@ TEST(LtCliPublishLogin, AWrongPasswordExitsTwoWithTheBrokersReason) {
 }
 
 // Over TLS the broker's certificate is verified: signed by the CA given, it connects; with
-// only the system's authorities it is refused with the reason, and the command ends.
+// only the system's authorities it is refused with the reason, and the command ends. A
+// client certificate goes to a broker that asks for one.
 TEST(LtCliPublishTls, VerifiesTheBrokersCertificate) {
     MosquittoBroker broker;
     const auto file = [&](const char* name) { return broker.path(name); };
@@ -392,6 +393,11 @@ TEST(LtCliPublishTls, VerifiesTheBrokersCertificate) {
                         "/CN=127.0.0.1"},
         {"x509", "-req", "-in", file("server.csr"), "-CA", file("ca.pem"), "-CAkey", file("ca.key"),
          "-CAcreateserial", "-out", file("server.pem"), "-days", "2", "-extfile", file("san.ext")},
+        QStringList{"req"} + ec +
+            QStringList{"-keyout", file("client.key"), "-out", file("client.csr"), "-subj",
+                        "/CN=line1"},
+        {"x509", "-req", "-in", file("client.csr"), "-CA", file("ca.pem"), "-CAkey", file("ca.key"),
+         "-CAcreateserial", "-out", file("client.pem"), "-days", "2"},
     };
     for (const QStringList& step : steps) {
         QProcess openssl;
@@ -419,6 +425,22 @@ TEST(LtCliPublishTls, VerifiesTheBrokersCertificate) {
     EXPECT_EQ(untrusted.exitCode(), 2);
     EXPECT_NE(untrusted.output().find("certificate verify failed"), std::string::npos)
         << untrusted.output();
+
+    // A broker that wants a client certificate gets the one given.
+    broker.stop();
+    broker.configure("cafile " + file("ca.pem").toStdString() + "\ncertfile " +
+                     file("server.pem").toStdString() + "\nkeyfile " +
+                     file("server.key").toStdString() +
+                     "\nrequire_certificate true\nallow_anonymous true\n");
+    ASSERT_TRUE(broker.start());
+    Publisher identified(common + QStringList{"--mqtt-ca", file("ca.pem"), "--mqtt-cert",
+                                              file("client.pem"), "--mqtt-key",
+                                              file("client.key")});
+    pump.waitFor([&] { return identified.output().find("publishing to") != std::string::npos; },
+                 kWait);
+    identified.signal(SIGTERM);
+    EXPECT_EQ(identified.exitCode(), 0);
+    EXPECT_NE(identified.output().find("publishing to"), std::string::npos) << identified.output();
 }
 
 }  // namespace

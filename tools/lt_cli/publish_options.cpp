@@ -59,7 +59,10 @@ void AddPublishOptions(CommandLine& line) {
          "seconds"},
         {"topic-root", "Topics under <root> (lt).", "root"},
         {"id", "The sensor's topic level <id> (series_model-code_by-id-name).", "id"},
-        {"rate", "At most <hz> measurements a second, the newest of each slot (every one).", "hz"},
+        {"rate",
+         "At most <hz> measurements a second: the newest as each slot opens, the others left "
+         "out (every one).",
+         "hz"},
         {"stats-every",
          "Every <seconds> the figures of the measurements since the last ones to ROOT/ID/stats "
          "(n, mean, s, Cp, Cpk against the tolerance band, as measure --stats --json).",
