@@ -4,7 +4,9 @@
 
 #include <QBackingStore>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPaintEvent>
+#include <QTest>
 #include <functional>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/graphs/graph_legend.h"
 #include "platform/ui.h"
 #include "platform/ui/colors.h"
+#include "platform/ui/frame_clock.h"
 #include "platform/ui/qt_access.h"
 #include "tests/support/platform_panel_fixture.h"
 
@@ -384,6 +387,40 @@ TEST_F(GraphRedraw, LegendAndSaveButtonStayOnScreenWithoutRepaints) {
             ASSERT_EQ(shown.pixelColor(x, box.top()), QColor(0xb0, 0xb0, 0xb0)) << x;
     }
     EXPECT_EQ(counter.paints, 0);
+}
+
+// Indicators and graphs changed many times within a frame are drawn once, at the window's
+// next frame, with their newest values; changes right after a frame wait for the next one.
+TEST_F(PlatformGraphs, ChangesWithinAFrameAreDrawnTogetherAtTheNext) {
+    DisplayPanel(panel);
+    QTest::qWait(lt::platform::kFrameIntervalMs * 2);
+    GraphControl* graph = GraphCtrl(panel, STRIP);
+    PaintCounter indicator;
+    W(IND)->installEventFilter(&indicator);
+    const auto change = [&](int from) {
+        for (int i = from; i < from + 50; ++i) {
+            const double pair[] = {static_cast<double>(i), 0.0};
+            PlotStripChart(panel, STRIP, pair, 2, 0, 0);
+            SetCtrlVal(panel, IND, static_cast<double>(i));
+        }
+    };
+    const int before = graph->replotCount();
+    QElapsedTimer sinceFrame;
+    sinceFrame.start();
+    change(0);
+    QCoreApplication::processEvents();  // the last frame is longer ago than an interval
+    EXPECT_EQ(graph->replotCount(), before + 1);
+    EXPECT_FALSE(graph->replotPending());
+
+    change(50);
+    QCoreApplication::processEvents();
+    if (sinceFrame.elapsed() < lt::platform::kFrameIntervalMs) {
+        EXPECT_EQ(graph->replotCount(), before + 1) << "a frame was just drawn";
+        EXPECT_TRUE(graph->replotPending());
+    }
+    QTest::qWait(lt::platform::kFrameIntervalMs * 2);
+    EXPECT_EQ(graph->replotCount(), before + 2);
+    EXPECT_EQ(indicator.paints, 2);
 }
 
 TEST_F(PlatformGraphs, GraphsOnAnyOtherControlAreRefused) {
