@@ -14,6 +14,7 @@
 #include "platform/control_rules.h"
 #include "platform/ui.h"
 #include "platform/ui/control_style.h"
+#include "platform/ui/frame_clock.h"
 #include "platform/ui/numeric_display.h"
 #include "platform/ui/panel_registry.h"
 
@@ -48,10 +49,13 @@ bool IsRing(const QWidget* w) {
 
 // Text of text-like controls; false for any other kind.
 // The same text again changes nothing: no new layout, no repaint, the cursor stays (a
-// recording's state box is set a hundred times a second).
+// recording's state box is set a hundred times a second); a text indicator is repainted at
+// the next frame.
 bool SetText(QWidget* w, const QString& text) {
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        if (edit->text() != text) edit->setText(text);
+        if (edit->text() == text) return true;
+        if (edit->isReadOnly()) lt::platform::RepaintAtNextFrame(edit);
+        edit->setText(text);
     } else if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->isEditable()) {
         if (combo->currentText() != text) combo->setEditText(text);
     } else if (auto* label = qobject_cast<QLabel*>(w)) {

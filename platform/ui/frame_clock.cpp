@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 #include <vector>
 
@@ -59,6 +60,12 @@ FrameClock& Clock() {
 
 void DrawAtNextFrame(QObject* owner, std::function<void()> draw) {
     Clock().ask(owner, std::move(draw));
+}
+
+void RepaintAtNextFrame(QWidget* widget) {
+    if (!widget->updatesEnabled()) return;
+    widget->setUpdatesEnabled(false);
+    DrawAtNextFrame(widget, [widget] { widget->setUpdatesEnabled(true); });
 }
 
 bool FrameDue() {

@@ -4,6 +4,7 @@
 #include <functional>
 
 class QObject;
+class QWidget;
 
 namespace lt::platform {
 
@@ -16,6 +17,9 @@ constexpr int kFrameIntervalMs = 33;
 // passed since the last frame, else once it has. Asked again before then, `owner` is drawn
 // once; an owner deleted meanwhile is not drawn.
 void DrawAtNextFrame(QObject* owner, std::function<void()> draw);
+// Holds `widget`'s repaints back until the next frame: a text indicator set at the line's
+// pace is repainted once a frame with its newest text.
+void RepaintAtNextFrame(QWidget* widget);
 // True when a frame asked for now would be drawn at once.
 bool FrameDue();
 
