@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QTest>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/graph.h"
@@ -389,38 +390,52 @@ TEST_F(GraphRedraw, LegendAndSaveButtonStayOnScreenWithoutRepaints) {
     EXPECT_EQ(counter.paints, 0);
 }
 
-// Indicators and graphs changed many times within a frame are drawn once, at the window's
-// next frame, with their newest values; changes right after a frame wait for the next one.
+// Indicators (numbers and text) and graphs changed many times within a frame are drawn
+// once, at the window's next frame, with their newest values; changes right after a frame
+// wait for the next one. A text indicator's value is there at once.
 TEST_F(PlatformGraphs, ChangesWithinAFrameAreDrawnTogetherAtTheNext) {
+    SetCtrlAttribute(panel, TXT, ATTR_CTRL_MODE, VAL_INDICATOR);
     DisplayPanel(panel);
     QTest::qWait(lt::platform::kFrameIntervalMs * 2);
     GraphControl* graph = GraphCtrl(panel, STRIP);
     PaintCounter indicator;
     W(IND)->installEventFilter(&indicator);
+    PaintCounter text;
+    W(TXT)->installEventFilter(&text);
     const auto change = [&](int from) {
         for (int i = from; i < from + 50; ++i) {
             const double pair[] = {static_cast<double>(i), 0.0};
             PlotStripChart(panel, STRIP, pair, 2, 0, 0);
             SetCtrlVal(panel, IND, static_cast<double>(i));
+            SetCtrlVal(panel, TXT, "Sample: " + std::to_string(i));
         }
     };
     const int before = graph->replotCount();
     QElapsedTimer sinceFrame;
     sinceFrame.start();
     change(0);
-    QCoreApplication::processEvents();  // the last frame is longer ago than an interval
+    QCoreApplication::processEvents();     // the last frame is longer ago than an interval
+    QCoreApplication::sendPostedEvents();  // the window paints what the frame changed
     EXPECT_EQ(graph->replotCount(), before + 1);
     EXPECT_FALSE(graph->replotPending());
+    EXPECT_EQ(indicator.paints, 1);
+    EXPECT_EQ(text.paints, 1);
 
     change(50);
     QCoreApplication::processEvents();
     if (sinceFrame.elapsed() < lt::platform::kFrameIntervalMs) {
         EXPECT_EQ(graph->replotCount(), before + 1) << "a frame was just drawn";
         EXPECT_TRUE(graph->replotPending());
+        EXPECT_EQ(indicator.paints, 1);
+        EXPECT_EQ(text.paints, 1);
     }
     QTest::qWait(lt::platform::kFrameIntervalMs * 2);
     EXPECT_EQ(graph->replotCount(), before + 2);
     EXPECT_EQ(indicator.paints, 2);
+    EXPECT_EQ(text.paints, 2);
+    std::string shown;
+    GetCtrlVal(panel, TXT, &shown);
+    EXPECT_EQ(shown, "Sample: 99");
 }
 
 TEST_F(PlatformGraphs, GraphsOnAnyOtherControlAreRefused) {
