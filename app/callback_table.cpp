@@ -1,6 +1,7 @@
 // Every control callback of the program, by the name the panels give it.
 #include "app/layer_hooks.h"
 #include "app/startup.h"
+#include "app/statistics_view.h"
 #include "app/subpanels.h"
 #include "connect/popup.h"
 #include "display/gui.h"
@@ -75,6 +76,11 @@ const NamedCallback kCallbacks[] = {
     {"CC_TOGGBTN_Para2", CC_TOGGBTN_Para2},
     {"CC_TOGGBTN_Recorder", CC_TOGGBTN_Recorder},
     {"CC_TOGGBTN_Calib", CC_TOGGBTN_Calib},
+    {"CC_TOGGBTN_Stats", CC_TOGGBTN_Stats},
+    {"CC_DROPstatWindow", CC_DROPstatWindow},
+    {"CC_NUMstatWindow", CC_NUMstatWindow},
+    {"CC_BTNResetStatistics", CC_BTNResetStatistics},
+    {"CC_BTNOpenRecording", CC_BTNOpenRecording},
     {"CC_HelpText1", CC_HelpText1},
     {"CC_HelpText2", CC_HelpText2},
     {"CC_HelpText3", CC_HelpText3},

@@ -1,6 +1,7 @@
 #include "app/layer_hooks.h"
 
 #include "app/settings.h"
+#include "app/statistics_view.h"
 #include "connect/connection_state.h"
 #include "connect/handshake.h"
 #include "connect/popup.h"
@@ -19,4 +20,5 @@ void InstallLayerHooks() {
     sensorFirmwareVersion = []() -> unsigned { return sensorInfo.firmwareVersion; };
     saveAcceptedSettings = [] { SaveAppSettings(settingsPath); };
     openPopupAfterNoEcho = OpenConnectPopupAfterFailure;
+    InstallStatisticsView();
 }

@@ -52,6 +52,7 @@ const PanelSlot kLaterPanels[] = {
     {&panelConnect, 1, CONNECT, kPopupTop, kPopupLeft},
     {&panelRecorder, 1, RECORDER, kChildTop, kChildLeft},
     {&panelCalib, 1, CALIB, kChildTop, kChildLeft},
+    {&panelStats, 1, STATS, kChildTop, kChildLeft},
 };
 
 template <std::size_t N>
@@ -138,8 +139,8 @@ void ShowStartupPanels() {
 
 void DiscardAllPanels() {
     DiscardComboBox(panelConnect, CONNECT_EDITIpAdress);
-    for (int* panel :
-         {&panelPara1, &panelPara2, &panelCalib, &panelRecorder, &panelConnect, &panelMain}) {
+    for (int* panel : {&panelPara1, &panelPara2, &panelCalib, &panelRecorder, &panelStats,
+                       &panelConnect, &panelMain}) {
         if (*panel > 0) DiscardPanel(*panel);
         *panel = -1;
     }

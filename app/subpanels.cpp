@@ -1,6 +1,8 @@
 // Sub-panel toggles: one sub-panel shows at a time.
 #include "app/subpanels.h"
 
+#include "app/statistics_view.h"
+
 #include <initializer_list>
 
 #include "panels/T-VEK-LT-RevazA314.h"
@@ -11,6 +13,7 @@ namespace {
 struct SubPanelToggle {
     int toggle;  // control on the main panel
     int* panel;
+    void (*shown)() = nullptr;  // brings what the sub-panel shows up to date
 };
 
 const SubPanelToggle kToggles[] = {
@@ -18,6 +21,7 @@ const SubPanelToggle kToggles[] = {
     {MAIN_TOGGBTN_Para2, &panelPara2},
     {MAIN_TOGGBTN_Recorder, &panelRecorder},
     {MAIN_TOGGBTN_Calib, &panelCalib},
+    {MAIN_TOGGBTN_Stats, &panelStats, ShowStatisticsView},
 };
 
 int SelectSubPanel(const SubPanelToggle& chosen, int event) {
@@ -34,6 +38,7 @@ int SelectSubPanel(const SubPanelToggle& chosen, int event) {
         for (const auto& t : kToggles)
             if (t.toggle != chosen.toggle) HidePanel(*t.panel);
         DisplayPanel(*chosen.panel);
+        if (chosen.shown) chosen.shown();
         // The Connect popup, while open, stays above the sub-panels.
         int popupShown = 0;
         GetPanelAttribute(panelConnect, ATTR_PANEL_VISIBLE, &popupShown);
@@ -58,4 +63,8 @@ int CC_TOGGBTN_Recorder(int, int, int event) {
 
 int CC_TOGGBTN_Calib(int, int, int event) {
     return SelectSubPanel(kToggles[3], event);
+}
+
+int CC_TOGGBTN_Stats(int, int, int event) {
+    return SelectSubPanel(kToggles[4], event);
 }

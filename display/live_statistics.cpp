@@ -12,7 +12,7 @@ constexpr double kMillimetreResolution = 0.001;  // one micrometre
 
 stats::Statistics livePositions(kPositionResolution);
 stats::Statistics liveMillimetres(kMillimetreResolution);
-void (*liveStatisticsDue)() = nullptr;
+LiveStatisticsView liveStatisticsView;
 
 void CountMeasurement() {
     if (edgeCount == 0) {
@@ -33,5 +33,14 @@ void ResetLiveStatistics() {
 }
 
 void ShowLiveStatistics() {
-    if (liveStatisticsDue) liveStatisticsDue();
+    if (liveStatisticsView.due) liveStatisticsView.due();
+}
+
+void ResumeLiveStatistics() {
+    if (liveStatisticsView.resumed) liveStatisticsView.resumed();
+}
+
+stats::Band RollGraphBand() {
+    const Band band = RollBand(ReadRunParameters(ClLayoutInUse()));
+    return {static_cast<double>(band.lower), static_cast<double>(band.upper)};
 }

@@ -9,13 +9,21 @@
 extern stats::Statistics livePositions;
 extern stats::Statistics liveMillimetres;
 
-// What shows the statistics (the window's view): called when the window is about to draw
-// a frame while measurements come, and once more when they stop. None by default.
-extern void (*liveStatisticsDue)();
+// What shows the statistics (the window's view). `due`: the window is about to draw a
+// frame while measurements come, and once more when they stop. `resumed`: RUN or a
+// recording begins. None by default.
+struct LiveStatisticsView {
+    void (*due)() = nullptr;
+    void (*resumed)() = nullptr;
+};
+extern LiveStatisticsView liveStatisticsView;
 
 // Counts the display state's measurement (measValue, calibratedValue, edgeCount).
 void CountMeasurement();
 // Both series start over.
 void ResetLiveStatistics();
-// Calls liveStatisticsDue, when there is one.
+// Tell the view (when there is one).
 void ShowLiveStatistics();
+void ResumeLiveStatistics();
+// The band of the roll graph, in positions, from the parameters in force.
+stats::Band RollGraphBand();

@@ -105,6 +105,7 @@ void RunMode() {
     SetCtrlAttribute(panelMain, MAIN_ZoomToggle, ATTR_VISIBLE, 1);
     SetModeButtonsDimmed(1, false);
     ModeBegins();
+    ResumeLiveStatistics();
     SelectRamTarget();
 
     stopRequest = 0;

@@ -44,6 +44,12 @@ void ShowDouble(int panel, int control, double value) {
     SetCtrlVal(panel, control, value);
 }
 
+void ShowText(int panel, int control, const std::string& text) {
+    std::string shown;
+    if (GetCtrlVal(panel, control, &shown) == 0 && shown == text) return;
+    SetCtrlVal(panel, control, text);
+}
+
 void ShowTextBgColour(int panel, int control, int colour) {
     int shown = 0;
     if (GetCtrlAttribute(panel, control, ATTR_TEXT_BGCOLOR, &shown) == 0 && shown == colour) return;

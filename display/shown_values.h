@@ -3,9 +3,13 @@
 // else. These set a control only when what it shows would change.
 #pragma once
 
+#include <string>
+
 void ShowInt(int panel, int control, int value);
 // Compared at the control's precision, since that is all it shows.
 void ShowDouble(int panel, int control, double value);
+// A text control's text.
+void ShowText(int panel, int control, const std::string& text);
 void ShowTextBgColour(int panel, int control, int colour);
 // A number indicator's mark (the verdict's word); the indicator redraws only on a change.
 void ShowMark(int panel, int control, const char* mark);

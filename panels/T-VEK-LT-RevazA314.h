@@ -2,7 +2,7 @@
 // control ids and the panel handles of the running program.
 //
 // Every control is listed once, in the X-macro of its panel, as X(PANEL, Name, Kind):
-//   PANEL  the panel prefix (MAIN, PARA1, PARA2, RECORDER, CALIB, CONNECT)
+//   PANEL  the panel prefix (MAIN, PARA1, PARA2, RECORDER, CALIB, STATS, CONNECT)
 //   Name   the control's name = the widget's objectName in the .ui file
 //   Kind   the widget kind the runtime expects, by its Qt class in the .ui file:
 //            Button QPushButton          Toggle  QPushButton, checkable
@@ -21,7 +21,7 @@
 #pragma once
 
 // Panel resource ids.
-enum { CALIB = 1, CONNECT = 2, MAIN = 3, PARA1 = 4, PARA2 = 5, RECORDER = 6 };
+enum { CALIB = 1, CONNECT = 2, MAIN = 3, PARA1 = 4, PARA2 = 5, RECORDER = 6, STATS = 7 };
 
 inline constexpr const char* kPanelResourceFile = "T-VEK-LT-RevazA314.uir";
 
@@ -32,6 +32,7 @@ inline constexpr const char* kPanelResourceFile = "T-VEK-LT-RevazA314.uir";
     X(MAIN, TOGGBTN_Para2, Toggle)          \
     X(MAIN, TOGGBTN_Recorder, Toggle)       \
     X(MAIN, TOGGBTN_Calib, Toggle)          \
+    X(MAIN, TOGGBTN_Stats, Toggle)          \
     X(MAIN, BTNRun, Button)                 \
     X(MAIN, BTNStop, Button)                \
     X(MAIN, BTNVideo, Button)               \
@@ -110,6 +111,30 @@ inline constexpr const char* kPanelResourceFile = "T-VEK-LT-RevazA314.uir";
     X(CALIB, ReadXFLASH, Button)   \
     X(CALIB, WriteXFLASH, Button)
 
+#define LT_STATS_CONTROLS(X)             \
+    X(STATS, DROPstatWindow, Ring)       \
+    X(STATS, NUMstatWindow, Numeric)     \
+    X(STATS, StatSource, Label)          \
+    X(STATS, StatMeanPx, Indicator)      \
+    X(STATS, StatMeanMm, Indicator)      \
+    X(STATS, StatSdPx, Indicator)        \
+    X(STATS, StatSdMm, Indicator)        \
+    X(STATS, StatMinPx, Indicator)       \
+    X(STATS, StatMinMm, Indicator)       \
+    X(STATS, StatMaxPx, Indicator)       \
+    X(STATS, StatMaxMm, Indicator)       \
+    X(STATS, StatRangePx, Indicator)     \
+    X(STATS, StatRangeMm, Indicator)     \
+    X(STATS, StatCount, Indicator)       \
+    X(STATS, StatNoObject, Indicator)    \
+    X(STATS, StatInBand, Indicator)      \
+    X(STATS, StatBand, Indicator)        \
+    X(STATS, StatCp, Indicator)          \
+    X(STATS, StatCpk, Indicator)         \
+    X(STATS, HistogramGraph, Graph)      \
+    X(STATS, BTNResetStatistics, Button) \
+    X(STATS, BTNOpenRecording, Button)
+
 #define LT_CONNECT_CONTROLS(X)                \
     X(CONNECT, DROPCommType, Ring)            \
     X(CONNECT, NUMrs232comport, Numeric)      \
@@ -132,6 +157,7 @@ inline constexpr const char* kPanelResourceFile = "T-VEK-LT-RevazA314.uir";
     P(PARA2, LT_PARA2_CONTROLS)       \
     P(RECORDER, LT_RECORDER_CONTROLS) \
     P(CALIB, LT_CALIB_CONTROLS)       \
+    P(STATS, LT_STATS_CONTROLS)       \
     P(CONNECT, LT_CONNECT_CONTROLS)
 
 // The control ids: one enumeration per panel, PANEL_NO_CONTROL (1) and then its controls.
@@ -148,6 +174,7 @@ extern int panelPara1;
 extern int panelPara2;
 extern int panelRecorder;
 extern int panelCalib;
+extern int panelStats;
 extern int panelConnect;
 
 // Registers every control id of every panel with the runtime (before LoadPanel).

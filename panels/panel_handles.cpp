@@ -6,4 +6,5 @@ int panelPara1 = -1;
 int panelPara2 = -1;
 int panelRecorder = -1;
 int panelCalib = -1;
+int panelStats = -1;
 int panelConnect = -1;

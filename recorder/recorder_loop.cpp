@@ -249,6 +249,7 @@ int CC_CBTNStartRecord(int /*panel*/, int /*control*/, int event) {
     FlushOutQ(connection.comPort);
     // A running mode to STOP too: it ends the recording, whose end gives the buttons back.
     ModeBegins();
+    ResumeLiveStatistics();
     const int rows = RunRecording(mode);
     EndRecording();
     ModeEnds();

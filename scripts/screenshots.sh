@@ -36,7 +36,7 @@ EOF
 
 # Places in a 1340x650 window (logical pixels); the dark theme keeps the default font.
 run=(490 87) stop=(635 87) video=(781 87) data=(928 87)
-para2=(157 86) recorder=(258 86) calib=(359 86)
+para2=(123 86) recorder=(202 86) calib=(285 86) statistics=(370 86)
 trigger_mode=(300 266)
 
 # start SCALE THEME: the program on an X server of its own, the window at 1340x650.
@@ -98,6 +98,9 @@ for scale in 1 2; do
       shot "para2-$size"
       click "${recorder[@]}" && shot "recorder-$size"
       click "${calib[@]}" && shot "calib-$size"
+      # The statistics of the sweeping sensor, live during RUN.
+      click "${statistics[@]}" && click "${run[@]}" 4 && shot "statistics-$size" &&
+        click "${stop[@]}"
     fi
     stop_program
   done

@@ -54,6 +54,8 @@ int* PanelSlot(int resourceId) {
             return &panelRecorder;
         case CALIB:
             return &panelCalib;
+        case STATS:
+            return &panelStats;
         case CONNECT:
             return &panelConnect;
         default:
@@ -63,7 +65,7 @@ int* PanelSlot(int resourceId) {
 
 void CollectTargets() {
     targets.clear();
-    for (int resourceId : {MAIN, PARA1, PARA2, RECORDER, CALIB, CONNECT}) {
+    for (int resourceId : {MAIN, PARA1, PARA2, RECORDER, CALIB, STATS, CONNECT}) {
         const PanelInfo* info = FindPanelInfo(resourceId);
         if (!info) continue;
         for (const auto& w : info->widgets) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QResource>
 #include <QWidget>
+#include <iterator>
 
 #include "platform/ui.h"
 #include "platform/ui/callbacks.h"
@@ -57,8 +58,9 @@ bool RegisterResourceFile(const std::string& file) {
 }
 
 QString PanelFileOf(int resourceId) {
-    static const char* const names[] = {"calib", "connect", "main", "para1", "para2", "recorder"};
-    if (resourceId < 1 || resourceId > 6) return {};
+    static const char* const names[] = {"calib", "connect",  "main", "para1",
+                                        "para2", "recorder", "stats"};
+    if (resourceId < 1 || resourceId > static_cast<int>(std::size(names))) return {};
     return QStringLiteral(":/panels/%1.ui").arg(QLatin1String(names[resourceId - 1]));
 }
 

@@ -67,7 +67,7 @@ void ExpectPopupOnTop() {
     EXPECT_TRUE(main->rect().contains(popup->geometry())) << "wholly inside the window";
     const QObjectList& stack = main->children();  // bottom to top
     const qsizetype popupAt = stack.indexOf(popup);
-    for (int* panel : {&panelPara1, &panelPara2, &panelRecorder, &panelCalib}) {
+    for (int* panel : {&panelPara1, &panelPara2, &panelRecorder, &panelCalib, &panelStats}) {
         QWidget* other = PanelWidget(*panel);
         if (other->isVisible() && other->geometry().intersects(popup->geometry())) {
             EXPECT_LT(stack.indexOf(other), popupAt) << "a sub-panel covers the popup";

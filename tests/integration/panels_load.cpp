@@ -53,7 +53,8 @@ struct PanelEntry {
     const char* name;
 };
 const PanelEntry kPanels[] = {{CALIB, "CALIB"}, {CONNECT, "CONNECT"}, {MAIN, "MAIN"},
-                              {PARA1, "PARA1"}, {PARA2, "PARA2"},     {RECORDER, "RECORDER"}};
+                              {PARA1, "PARA1"}, {PARA2, "PARA2"},     {RECORDER, "RECORDER"},
+                              {STATS, "STATS"}};
 
 // The callbacks the logic provides: each must be on a panel (the logic registers them
 // by these names, RegisterAllCallbacks).
@@ -82,6 +83,7 @@ std::vector<std::string> NamedCallbacks() {
         "CC_TOGGBTN_Para2",
         "CC_TOGGBTN_Recorder",
         "CC_TOGGBTN_Calib",
+        "CC_TOGGBTN_Stats",
         "CC_HelpText1",
         "CC_HelpText2",
         // Para1, Para2, Calib
@@ -110,6 +112,11 @@ std::vector<std::string> NamedCallbacks() {
         "CC_DROPrs232mode",
         "CC_NUMsample",
         "CC_NUMinctime",
+        // Statistics
+        "CC_DROPstatWindow",
+        "CC_NUMstatWindow",
+        "CC_BTNResetStatistics",
+        "CC_BTNOpenRecording",
         // Connect popup
         "CC_DROPCommType",
         "CC_NUMrs232comport",
@@ -426,7 +433,7 @@ TEST_F(PanelsLoad, ChildPanelsShareOneSizeAndFitTheMainPanel) {
     EXPECT_LE(main->width(), 1270);
     EXPECT_LE(main->height(), 760);
     const QSize childSize = PanelWidget(Handle(PARA1))->size();
-    for (int id : {PARA1, PARA2, RECORDER, CALIB}) {
+    for (int id : {PARA1, PARA2, RECORDER, CALIB, STATS}) {
         EXPECT_EQ(PanelWidget(Handle(id))->size(), childSize) << id;
     }
     // Child panels sit at top 105, left 8; the Connect popup at 278, 336.

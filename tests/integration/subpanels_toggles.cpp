@@ -39,10 +39,9 @@ struct Toggle {
 };
 
 const Toggle kToggles[] = {
-    {MAIN_TOGGBTN_Para1, &panelPara1},
-    {MAIN_TOGGBTN_Para2, &panelPara2},
-    {MAIN_TOGGBTN_Recorder, &panelRecorder},
-    {MAIN_TOGGBTN_Calib, &panelCalib},
+    {MAIN_TOGGBTN_Para1, &panelPara1},       {MAIN_TOGGBTN_Para2, &panelPara2},
+    {MAIN_TOGGBTN_Recorder, &panelRecorder}, {MAIN_TOGGBTN_Calib, &panelCalib},
+    {MAIN_TOGGBTN_Stats, &panelStats},
 };
 
 void ExpectOnlyOn(const Toggle& on) {
@@ -58,7 +57,8 @@ TEST_F(SubPanels, StartShowsPara1) {
 }
 
 TEST_F(SubPanels, TogglesActAsOneGroupAndKeepThePanelsInPlace) {
-    for (const Toggle& t : {kToggles[2], kToggles[1], kToggles[3], kToggles[0], kToggles[3]}) {
+    for (const Toggle& t :
+         {kToggles[2], kToggles[4], kToggles[1], kToggles[3], kToggles[0], kToggles[4]}) {
         Click(panelMain, t.control);
         ExpectOnlyOn(t);
         int top = 0, left = 0;

@@ -110,10 +110,9 @@ struct SubPanel {
 };
 
 inline const SubPanel kSubPanels[] = {
-    {&panelPara1, MAIN_TOGGBTN_Para1, "PARA1"},
-    {&panelPara2, MAIN_TOGGBTN_Para2, "PARA2"},
-    {&panelRecorder, MAIN_TOGGBTN_Recorder, "RECORDER"},
-    {&panelCalib, MAIN_TOGGBTN_Calib, "CALIB"},
+    {&panelPara1, MAIN_TOGGBTN_Para1, "PARA1"},          {&panelPara2, MAIN_TOGGBTN_Para2, "PARA2"},
+    {&panelRecorder, MAIN_TOGGBTN_Recorder, "RECORDER"}, {&panelCalib, MAIN_TOGGBTN_Calib, "CALIB"},
+    {&panelStats, MAIN_TOGGBTN_Stats, "STATS"},
 };
 
 // Each sub-panel as its toggle shows it, and the Connect popup with the serial and with

@@ -83,7 +83,8 @@ TEST_F(DarkTheme, PanelsTakeTheThemesBackgroundAndCaptions) {
     QWidget* transfer = CtrlWidget(panelMain, MAIN_BTNSend)->parentWidget();
     const QPoint belowTransfer = transfer->geometry().bottomLeft() + QPoint(4, 6);
     EXPECT_EQ(PixelOf(main, belowTransfer), dark.color(QPalette::Window));
-    for (int panel : {panelPara1, panelPara2, panelRecorder, panelCalib, panelConnect}) {
+    for (int panel :
+         {panelPara1, panelPara2, panelRecorder, panelCalib, panelStats, panelConnect}) {
         QWidget* root = PanelWidget(panel);
         SCOPED_TRACE(root->objectName().toStdString());
         DisplayPanel(panel);

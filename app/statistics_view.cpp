@@ -1,0 +1,185 @@
+#include "app/statistics_view.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/histogram_plot.h"
+#include "display/gui.h"
+#include "display/live_statistics.h"
+#include "display/shown_values.h"
+#include "panels/T-VEK-LT-RevazA314.h"
+#include "platform/default_folders.h"
+#include "platform/runtime.h"
+#include "recorder/record_statistics.h"
+#include "recorder/recorder.h"
+
+namespace {
+
+enum WindowChoice { kRollGraphWindow = 0, kLastNWindow = 1, kSinceResetWindow = 2 };
+
+constexpr const char* kLiveSource = "LIVE: every measurement of RUN and of the recorder";
+
+// A record file opened into the view, or the recording that has just ended.
+stats::Statistics recordPositions(1.0);
+stats::Statistics recordMillimetres(0.001);
+bool showingRecording = false;
+
+stats::Statistics& Positions() {
+    return showingRecording ? recordPositions : livePositions;
+}
+
+stats::Statistics& Millimetres() {
+    return showingRecording ? recordMillimetres : liveMillimetres;
+}
+
+int WindowChosen() {
+    int choice = kRollGraphWindow;
+    GetCtrlVal(panelStats, STATS_DROPstatWindow, &choice);
+    return choice;
+}
+
+size_t WindowSize(int choice) {
+    int n = 0;
+    switch (choice) {
+        case kLastNWindow:
+            GetCtrlVal(panelStats, STATS_NUMstatWindow, &n);
+            return static_cast<size_t>(n);
+        case kSinceResetWindow:
+            return stats::kSinceReset;
+        default:
+            return kRollPoints;
+    }
+}
+
+// Both sources follow the window chosen, so that switching between them shows the same
+// window.
+void ApplyWindow() {
+    const int choice = WindowChosen();
+    const size_t size = WindowSize(choice);
+    for (stats::Statistics* s :
+         {&livePositions, &liveMillimetres, &recordPositions, &recordMillimetres})
+        if (s->window() != size) s->SetWindow(size);
+    SetCtrlAttribute(panelStats, STATS_NUMstatWindow, ATTR_DIMMED, choice == kLastNWindow ? 0 : 1);
+}
+
+std::string Figure(const std::optional<double>& value, int decimals) {
+    if (!value) return "-";
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", decimals, *value);
+    return text;
+}
+
+struct FigureRow {
+    int pixelControl;
+    int mmControl;
+    std::optional<double> stats::Figures::*figure;
+    int pixelDecimals;
+};
+
+// Positions are whole numbers and the calibrated values whole micrometres: the mean and s
+// get digits beyond them.
+constexpr FigureRow kFigureRows[] = {
+    {STATS_StatMeanPx, STATS_StatMeanMm, &stats::Figures::mean, 3},
+    {STATS_StatSdPx, STATS_StatSdMm, &stats::Figures::s, 3},
+    {STATS_StatMinPx, STATS_StatMinMm, &stats::Figures::min, 0},
+    {STATS_StatMaxPx, STATS_StatMaxMm, &stats::Figures::max, 0},
+    {STATS_StatRangePx, STATS_StatRangeMm, &stats::Figures::range, 0},
+};
+constexpr int kMmDecimalsBeyond = 3;  // mm to micrometres
+
+void ShowCapability(const stats::Figures& f, const std::optional<stats::Band>& band) {
+    const std::optional<double> percent =
+        f.inBandShare ? std::optional<double>(*f.inBandShare * 100.0) : std::nullopt;
+    ShowText(panelStats, STATS_StatInBand, percent ? Figure(percent, 1) + " %" : "-");
+    ShowText(panelStats, STATS_StatBand,
+             band ? Figure(band->lower, 0) + " .. " + Figure(band->upper, 0) : "-");
+    ShowText(panelStats, STATS_StatCp, Figure(f.cp, 2));
+    ShowText(panelStats, STATS_StatCpk, Figure(f.cpk, 2));
+}
+
+void ShowSource(const std::string& text) {
+    SetCtrlVal(panelStats, STATS_StatSource, text);
+}
+
+bool ViewOnScreen() {
+    int visible = 0;
+    return panelStats > 0 && GetPanelAttribute(panelStats, ATTR_PANEL_VISIBLE, &visible) == 0 &&
+           visible != 0;
+}
+
+void OpenRecording(const std::string& path) {
+    recordPositions.SetBand(RollGraphBand());
+    std::string error;
+    if (LoadRecordStatistics(path, &recordPositions, &recordMillimetres, &error) < 0) {
+        MessagePopup("ATTENTION!", "Cannot show the statistics of the recording:\n" + error);
+        return;
+    }
+    showingRecording = true;
+    ShowSource("RECORDING: " + std::filesystem::path(path).filename().string());
+    ShowStatisticsView();
+}
+
+void ShowLiveFigures() {
+    if (!showingRecording) ShowStatisticsView();
+}
+
+void BackToLive() {
+    if (!showingRecording) return;
+    showingRecording = false;
+    ShowSource(kLiveSource);
+}
+
+}  // namespace
+
+void ShowStatisticsView() {
+    if (!ViewOnScreen()) return;
+    ApplyWindow();
+    const stats::Figures p = Positions().Summary();
+    const stats::Figures m = Millimetres().Summary();
+    ShowText(panelStats, STATS_StatCount, std::to_string(p.n));
+    ShowText(panelStats, STATS_StatNoObject, std::to_string(p.noObject));
+    for (const FigureRow& row : kFigureRows) {
+        ShowText(panelStats, row.pixelControl, Figure(p.*row.figure, row.pixelDecimals));
+        ShowText(panelStats, row.mmControl,
+                 Figure(m.*row.figure, row.pixelDecimals + kMmDecimalsBeyond));
+    }
+    ShowCapability(p, Positions().band());
+    PlotHistogram(panelStats, STATS_HistogramGraph, Positions().Histogram(), Positions().band(),
+                  p.mean);
+}
+
+void InstallStatisticsView() {
+    liveStatisticsView.due = ShowLiveFigures;
+    liveStatisticsView.resumed = BackToLive;
+    recordingEnded = [] { OpenRecording(recordFilePath); };
+}
+
+int CC_DROPstatWindow(int /*panel*/, int /*control*/, int event) {
+    if (event == EVENT_COMMIT || event == EVENT_VAL_CHANGED) ShowStatisticsView();
+    return 0;
+}
+
+int CC_NUMstatWindow(int /*panel*/, int /*control*/, int event) {
+    if (event == EVENT_COMMIT || event == EVENT_VAL_CHANGED) ShowStatisticsView();
+    return 0;
+}
+
+int CC_BTNResetStatistics(int /*panel*/, int /*control*/, int event) {
+    if (event != EVENT_COMMIT) return 0;
+    ResetLiveStatistics();
+    BackToLive();
+    ShowStatisticsView();
+    return 0;
+}
+
+// The recorder's folder and file name, existing files only.
+int CC_BTNOpenRecording(int /*panel*/, int /*control*/, int event) {
+    if (event != EVENT_COMMIT) return 0;
+    std::string path;
+    if (FileSelectPopup(DefaultDataDir(), "RECORD.DAT", "*.dat", "T-VEK-Series Recorder-File:",
+                        VAL_LOAD_BUTTON, &path) == VAL_NO_FILE_SELECTED)
+        return 0;
+    OpenRecording(path);
+    return 0;
+}

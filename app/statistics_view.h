@@ -1,0 +1,15 @@
+// The STATISTICS sub-panel: the figures and histogram of the live measurements or of a
+// record file, over the window the user chooses. It reads the statistics and the
+// parameters and changes nothing else.
+#pragma once
+
+// Hooks the view into the display and the recorder (live figures at the frame pace, a
+// finished recording's figures).
+void InstallStatisticsView();
+// Shows the figures now, when the sub-panel is on screen.
+void ShowStatisticsView();
+
+int CC_DROPstatWindow(int panel, int control, int event);
+int CC_NUMstatWindow(int panel, int control, int event);
+int CC_BTNResetStatistics(int panel, int control, int event);
+int CC_BTNOpenRecording(int panel, int control, int event);
