@@ -36,7 +36,7 @@ EOF
 
 # Places in a 1340x650 window (logical pixels); the dark theme keeps the default font.
 run=(490 87) stop=(635 87) video=(781 87) data=(928 87)
-para2=(123 86) recorder=(202 86) calib=(285 86) statistics=(370 86)
+para2=(121 86) recorder=(198 86) calib=(281 86) statistics=(369 86)
 trigger_mode=(300 266)
 
 # start SCALE THEME: the program on an X server of its own, the window at 1340x650.
