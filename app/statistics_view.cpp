@@ -19,6 +19,12 @@ namespace {
 enum WindowChoice { kRollGraphWindow = 0, kLastNWindow = 1, kSinceResetWindow = 2 };
 
 constexpr const char* kLiveSource = "LIVE: every measurement of RUN and of the recorder";
+// While values come the view is brought up to date five times a second, not at every
+// frame of the window: a frame of the view (sixteen figures, the histogram) costs as much
+// as the rest of RUN on screen (bench_run_rate --statistics). Every value is counted all
+// the same, and the view shows the newest figures once the values stop.
+constexpr double kLivePeriod = 0.2;
+double lastShown = -1.0;
 
 // A record file opened into the view, or the recording that has just ended.
 stats::Statistics recordPositions(1.0);
@@ -120,8 +126,8 @@ void OpenRecording(const std::string& path) {
     ShowStatisticsView();
 }
 
-void ShowLiveFigures() {
-    if (!showingRecording) ShowStatisticsView();
+void ShowLiveFigures(bool last) {
+    if (!showingRecording) ShowStatisticsView(!last);
 }
 
 void BackToLive() {
@@ -132,8 +138,10 @@ void BackToLive() {
 
 }  // namespace
 
-void ShowStatisticsView() {
+void ShowStatisticsView(bool paced) {
     if (!ViewOnScreen()) return;
+    if (paced && Timer() - lastShown < kLivePeriod) return;
+    lastShown = Timer();
     ApplyWindow();
     const stats::Figures p = Positions().Summary();
     const stats::Figures m = Millimetres().Summary();

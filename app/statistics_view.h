@@ -6,8 +6,9 @@
 // Hooks the view into the display and the recorder (live figures at the frame pace, a
 // finished recording's figures).
 void InstallStatisticsView();
-// Shows the figures now, when the sub-panel is on screen.
-void ShowStatisticsView();
+// Shows the figures now, when the sub-panel is on screen; `paced` (live values coming):
+// only when they have not been shown for a while.
+void ShowStatisticsView(bool paced = false);
 
 int CC_DROPstatWindow(int panel, int control, int event);
 int CC_NUMstatWindow(int panel, int control, int event);

@@ -21,7 +21,7 @@ const SubPanelToggle kToggles[] = {
     {MAIN_TOGGBTN_Para2, &panelPara2},
     {MAIN_TOGGBTN_Recorder, &panelRecorder},
     {MAIN_TOGGBTN_Calib, &panelCalib},
-    {MAIN_TOGGBTN_Stats, &panelStats, ShowStatisticsView},
+    {MAIN_TOGGBTN_Stats, &panelStats, [] { ShowStatisticsView(); }},
 };
 
 int SelectSubPanel(const SubPanelToggle& chosen, int event) {

@@ -7,7 +7,11 @@
 // filling a 1920x1080 screen, instead of offscreen; on the Xvfb it starts, the server's
 // CPU share is counted beside the program's.
 //
-//   bench_run_rate [--screen] [SECONDS [BAUD]]   (8 s a turn; 19200 and 115200 baud)
+// With --statistics every turn of the program is made twice, once with the STATISTICS
+// sub-panel closed (PARAMETER 1 shown) and once with it open, and the two are compared.
+//
+//   bench_run_rate [--screen] [--statistics] [SECONDS [BAUD]]   (8 s a turn; 19200 and
+//   115200 baud)
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
@@ -16,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "app/subpanels.h"
 #include "bench/bare_exchange.h"
 #include "bench/bench_support.h"
 #include "bench/x_server.h"
@@ -31,6 +36,7 @@ constexpr int kTurns = 3;
 pid_t xServerPid = -1;  // the Xvfb started for --screen
 constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
 bool onScreen = false;
+bool statisticsPaired = false;
 
 struct Snapshot {
     double wall = 0;
@@ -169,8 +175,59 @@ std::string SpreadOfTurns(const std::vector<Turn>& turns, double Turn::*figure) 
     return bench::SpreadText(bench::SpreadOf(values)) + " %";
 }
 
+// The sub-panel toggle pressed as the user presses it: the statistics view or Para1.
+void ShowStatisticsSubPanel(bool open) {
+    const CtrlCallbackPtr toggle = open ? CC_TOGGBTN_Stats : CC_TOGGBTN_Para1;
+    const int control = open ? MAIN_TOGGBTN_Stats : MAIN_TOGGBTN_Para1;
+    toggle(panelMain, control, EVENT_LEFT_CLICK);
+    toggle(panelMain, control, EVENT_COMMIT);
+}
+
+// Each pair's CPU with the view open over the CPU with it closed.
+std::string CpuRatios(const std::vector<Turn>& closed, const std::vector<Turn>& open) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < std::min(closed.size(), open.size()); ++i)
+        if (closed[i].cpu > 0) ratios.push_back(open[i].cpu / closed[i].cpu);
+    return bench::SpreadText(bench::SpreadOf(ratios), "%.3f");
+}
+
+// The program with the statistics view closed and open in turn, kTurns pairs on the same
+// line.
+void StatisticsPairsAtBaud(long baud, double seconds) {
+    bench::EmulatorProcess emulator({"--pty", "--baud", std::to_string(baud)});
+    std::vector<Turn> closed, open;
+    for (int turn = 0; turn < kTurns; ++turn) {
+        if (emulator.device().empty() || !bench::StartProgram(emulator.device(), baud)) {
+            bench::Report(kResults, "RUN " + std::to_string(baud) + " baud: no emulator\n");
+            return;
+        }
+        if (onScreen) FillTheScreen();
+        // Closed first in one turn, open first in the next: neither gains by its place.
+        for (const bool first : {false, true}) {
+            const bool viewOpen = first == (turn % 2 == 0);
+            ShowStatisticsSubPanel(viewOpen);
+            bench::Report(kResults,
+                          viewOpen ? "  statistics view open:\n" : "  statistics view closed:\n");
+            (viewOpen ? open : closed).push_back(ProgramTurn(baud, seconds));
+        }
+        ShowStatisticsSubPanel(false);
+        CloseCom(connection.comPort);
+    }
+    bench::Report(kResults,
+                  "RUN " + std::to_string(baud) + " baud, statistics view closed / open, " +
+                      std::to_string(kTurns) + " pairs:\n  share of the line  " +
+                      SpreadOfTurns(closed, &Turn::lineShare) + " / " +
+                      SpreadOfTurns(open, &Turn::lineShare) + "\n  CPU                " +
+                      SpreadOfTurns(closed, &Turn::cpu) + " / " + SpreadOfTurns(open, &Turn::cpu) +
+                      " of one core\n  CPU open / closed  " + CpuRatios(closed, open) + "\n");
+}
+
 // The program and the ideal client take turns on the same line, kTurns times each.
 void RateAtBaud(long baud, double seconds) {
+    if (statisticsPaired) {
+        StatisticsPairsAtBaud(baud, seconds);
+        return;
+    }
     bench::EmulatorProcess emulator({"--pty", "--baud", std::to_string(baud)});
     std::vector<Turn> program, ideal;
     for (int turn = 0; turn < kTurns; ++turn) {
@@ -223,6 +280,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         xServerPid = x->pid();
+    }
+    if (args.size() > 2 && std::strcmp(args[1], "--statistics") == 0) {
+        args.erase(args.begin() + 1);
+        statisticsPaired = true;
     }
     argc = static_cast<int>(args.size()) - 1;
     argv = args.data();

@@ -32,8 +32,8 @@ void ResetLiveStatistics() {
     liveMillimetres.Reset();
 }
 
-void ShowLiveStatistics() {
-    if (liveStatisticsView.due) liveStatisticsView.due();
+void ShowLiveStatistics(bool last) {
+    if (liveStatisticsView.due) liveStatisticsView.due(last);
 }
 
 void ResumeLiveStatistics() {

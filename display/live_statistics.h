@@ -10,10 +10,10 @@ extern stats::Statistics livePositions;
 extern stats::Statistics liveMillimetres;
 
 // What shows the statistics (the window's view). `due`: the window is about to draw a
-// frame while measurements come, and once more when they stop. `resumed`: RUN or a
-// recording begins. None by default.
+// frame while measurements come (`last` false), and once more when they stop (`last`
+// true). `resumed`: RUN or a recording begins. None by default.
 struct LiveStatisticsView {
-    void (*due)() = nullptr;
+    void (*due)(bool last) = nullptr;
     void (*resumed)() = nullptr;
 };
 extern LiveStatisticsView liveStatisticsView;
@@ -23,7 +23,7 @@ void CountMeasurement();
 // Both series start over.
 void ResetLiveStatistics();
 // Tell the view (when there is one).
-void ShowLiveStatistics();
+void ShowLiveStatistics(bool last = false);
 void ResumeLiveStatistics();
 // The band of the roll graph, in positions, from the parameters in force.
 stats::Band RollGraphBand();

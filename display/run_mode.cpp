@@ -172,6 +172,7 @@ void RunMode() {
     }
 
     if (!newestShown) ShowNewestMeasurement();
+    ShowLiveStatistics(true);
     ModeEnds();
     EndMode();
     replyFlag = REPLY_NONE;

@@ -254,6 +254,7 @@ int CC_CBTNStartRecord(int /*panel*/, int /*control*/, int event) {
     EndRecording();
     ModeEnds();
     ShowFinalDisplay(stopRequest, rows);
+    ShowLiveStatistics(true);
     if (rows > 0 && recordingEnded) recordingEnded();
     return 0;
 }
