@@ -2,7 +2,6 @@
 // keep numbers and texts the way the widgets do (ranges, rounding, ring items).
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "platform/combobox.h"
 #include "platform/control_ids.h"

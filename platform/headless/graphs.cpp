@@ -1,6 +1,5 @@
 // graph.h as counters: the logic's drawing calls are checked for their arguments (the
 // sizes a real graph would read) and otherwise only counted.
-#include <cmath>
 
 #include "platform/graph.h"
 #include "platform/headless/headless.h"

@@ -2,7 +2,6 @@
 #include <QSerialPort>
 #include <QSerialPortInfo>
 #include <QTimer>
-#include <algorithm>
 
 #include "platform/ports/device_lock.h"
 #include "platform/ports/ports.h"

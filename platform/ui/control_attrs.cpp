@@ -10,7 +10,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSpinBox>
-#include <cmath>
 
 #include "platform/control_rules.h"
 #include "platform/graphs/graph_control.h"
