@@ -94,7 +94,7 @@ int SaveAppSettings(const std::string& path) {
                          type == kClSensorClass ? ParameterLayout::Cl : ParameterLayout::Standard);
     // A failed save leaves the earlier file as it was.
     const int result = IniDocSave(doc.get(), path);
-    if (result == 0) SetFileAttrs(path, -1, -1, 1, -1);
+    if (result == 0) HideFile(path);
     return result;
 }
 

@@ -69,33 +69,14 @@ int DeleteFile(const std::string& path) {
     return file.remove() ? 0 : -6;
 }
 
-int SetFileAttrs(const std::string& path, int readOnly, int system, int hidden, int archive) {
+int HideFile(const std::string& path) {
     const QString name = Q(path);
     if (!QFileInfo::exists(name)) return -1;
-    if (readOnly >= 0) {
-        const QFileDevice::Permissions writable = QFileDevice::WriteOwner | QFileDevice::WriteUser |
-                                                  QFileDevice::WriteGroup | QFileDevice::WriteOther;
-        QFileDevice::Permissions p = QFile::permissions(name);
-        p = readOnly ? (p & ~writable) : (p | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-        if (!QFile::setPermissions(name, p)) return -6;
-    }
 #ifdef _WIN32
     const std::wstring wide = name.toStdWString();
-    DWORD attrs = GetFileAttributesW(wide.c_str());
+    const DWORD attrs = GetFileAttributesW(wide.c_str());
     if (attrs == INVALID_FILE_ATTRIBUTES) return -1;
-    const auto apply = [&attrs](int flag, DWORD bit) {
-        if (flag == 1) attrs |= bit;
-        if (flag == 0) attrs &= ~bit;
-    };
-    apply(system, FILE_ATTRIBUTE_SYSTEM);
-    apply(hidden, FILE_ATTRIBUTE_HIDDEN);
-    apply(archive, FILE_ATTRIBUTE_ARCHIVE);
-    if (!SetFileAttributesW(wide.c_str(), attrs)) return -6;
-#else
-    // System, hidden and archive are attributes of Windows file systems only.
-    (void)system;
-    (void)hidden;
-    (void)archive;
+    if (!SetFileAttributesW(wide.c_str(), attrs | FILE_ATTRIBUTE_HIDDEN)) return -6;
 #endif
     return 0;
 }

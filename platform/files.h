@@ -11,8 +11,9 @@ std::string MakePathname(const std::string& dir, const std::string& file);
 // 1 when the file exists (size in *size), 0 when not, negative on error.
 int GetFileInfo(const std::string& path, long* size);
 int DeleteFile(const std::string& path);
-// Each flag: 0 clear, 1 set, -1 leave. Where a platform lacks an attribute it is ignored.
-int SetFileAttrs(const std::string& path, int readOnly, int system, int hidden, int archive);
+// Marks the file hidden where the file system keeps such a mark (Windows); 0, or negative
+// when the file is missing or the mark cannot be set.
+int HideFile(const std::string& path);
 // Whole-file access. ReadWholeFile: 0 or negative (-3: not a regular file of at most
 // kMaxReadFileSize bytes). WriteFileAtomically: temporary file
 // beside the target, flushed, synced, renamed over it; the old file stays on failure

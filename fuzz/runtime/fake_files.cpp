@@ -54,7 +54,7 @@ int DeleteFile(const std::string& path) {
     return fs::remove(path, ec) ? 0 : -1;
 }
 
-int SetFileAttrs(const std::string& path, int, int, int, int) {
+int HideFile(const std::string& path) {
     std::error_code ec;
     return fs::exists(path, ec) ? 0 : -1;
 }

@@ -142,8 +142,8 @@ TEST_F(PlatformFiles, InfoAttributesAndPaths) {
     WriteFileAtomically(path, "12345");
     EXPECT_EQ(GetFileInfo(path, &size), 1);
     EXPECT_EQ(size, 5);
-    EXPECT_EQ(SetFileAttrs(path, 0, 0, 1, 0), 0) << "hidden is ignored where it does not exist";
-    EXPECT_LT(SetFileAttrs(Path("missing"), 0, 0, 0, 0), 0);
+    EXPECT_EQ(HideFile(path), 0) << "a file system without the mark leaves the file as it is";
+    EXPECT_LT(HideFile(Path("missing")), 0);
     EXPECT_EQ(DeleteFile(path), 0);
     EXPECT_EQ(GetFileInfo(path, &size), 0);
     EXPECT_LT(DeleteFile(path), 0);
