@@ -4,7 +4,6 @@
 #include <QLocale>
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 #include "platform/control_rules.h"
 #include "platform/ui/frame_clock.h"
@@ -93,7 +92,6 @@ QSize NumericDisplay::sizeHint() const {
 
 void NumericDisplay::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange || event->type() == QEvent::LocaleChange) {
-        glyphsStale_ = glyphsStale_ || event->type() == QEvent::FontChange;
         textStale_ = true;
         markStale_ = true;
         update();
@@ -102,19 +100,8 @@ void NumericDisplay::changeEvent(QEvent* event) {
 }
 
 void NumericDisplay::layOutText() {
-    if (glyphsStale_) {
-        glyphs_.setFont(font());
-        const QFontMetricsF metrics(font());
-        ascent_ = metrics.ascent();
-        lineHeight_ = metrics.height();
-        glyphsStale_ = false;
-    }
-    const QString shownText = text();
-    runShown_ = glyphs_.layOut(shownText, &run_, &runWidth_);
-    if (!runShown_) {
-        shown_.setText(shownText);
-        shown_.prepare(QTransform(), font());
-    }
+    shown_.setText(text());
+    shown_.prepare(QTransform(), font());
     textStale_ = false;
 }
 
@@ -128,17 +115,15 @@ void NumericDisplay::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     painter.setPen(palette().color(foregroundRole()));
     const QRect area = contentsRect().adjusted(kTextMargin, 0, -kTextMargin, 0);
-    const QSizeF size = runShown_ ? QSizeF(runWidth_, lineHeight_) : shown_.size();
+    // Centred on the font's line height, not on the laid-out text's rounded one.
+    const QSizeF size(shown_.size().width(), QFontMetricsF(font()).height());
     double x = area.left();
     if (alignment_ & Qt::AlignRight) x = area.right() + 1 - size.width();
     if (alignment_ & Qt::AlignHCenter) x = area.left() + (area.width() - size.width()) / 2;
     double y = area.top() + (area.height() - size.height()) / 2;
     if (alignment_ & Qt::AlignTop) y = area.top();
     if (alignment_ & Qt::AlignBottom) y = area.bottom() + 1 - size.height();
-    if (runShown_)
-        painter.drawGlyphRun(QPointF(x, y + ascent_), run_);
-    else
-        painter.drawStaticText(QPointF(x, y), shown_);
+    painter.drawStaticText(QPointF(x, y), shown_);
     if (!mark_.isEmpty()) {
         if (markStale_) {
             markFont_ = font();

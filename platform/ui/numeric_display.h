@@ -8,8 +8,6 @@
 #include <QStaticText>
 #include <limits>
 
-#include "platform/ui/number_glyphs.h"
-
 class NumericDisplay : public QFrame {
     Q_OBJECT
     Q_PROPERTY(double value READ value WRITE setValue)
@@ -57,14 +55,7 @@ class NumericDisplay : public QFrame {
     double maximum_ = std::numeric_limits<double>::max();
     Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
     QString mark_;
-    // The number as a glyph run, or laid out as text when its font lacks a glyph for it.
-    NumberGlyphs glyphs_;
-    bool glyphsStale_ = true;
-    qreal ascent_ = 0;
-    qreal lineHeight_ = 0;
-    QGlyphRun run_;
-    qreal runWidth_ = 0;
-    bool runShown_ = false;
+    // The number, laid out once per value.
     QStaticText shown_;
     bool textStale_ = true;
     // The mark, laid out once for as long as it and the font stay the same.

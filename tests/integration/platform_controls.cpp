@@ -23,7 +23,6 @@
 #include "platform/graphs/graph_control.h"
 #include "platform/ui.h"
 #include "platform/ui/frame_clock.h"
-#include "platform/ui/number_glyphs.h"
 #include "platform/ui/numeric_display.h"
 #include "platform/ui/qt_access.h"
 #include "tests/support/platform_panel_fixture.h"
@@ -308,20 +307,6 @@ TEST_F(PlatformControls, NumberIndicatorsDrawTheirNumberWhereTextWouldBe) {
         EXPECT_LE(std::abs(box.top() - want.top()), 1);
         EXPECT_LE(std::abs(box.bottom() - want.bottom()), 1);
     }
-}
-
-TEST_F(PlatformControls, NumberGlyphsLeaveCharactersWithoutAGlyphToTextLayout) {
-    NumberGlyphs glyphs;
-    glyphs.setFont(QFont());
-    QGlyphRun run;
-    qreal width = 0;
-    ASSERT_TRUE(glyphs.layOut(QStringLiteral("-12.50"), &run, &width));
-    EXPECT_EQ(run.glyphIndexes().size(), 6);
-    EXPECT_NEAR(width, QFontMetricsF(QFont()).horizontalAdvance(QStringLiteral("-12.50")), 1.0);
-    // A character outside the basic plane, and one no font draws, are laid out as text.
-    EXPECT_FALSE(glyphs.layOut(QString::fromUtf8("1\xF0\x9F\x98\x80"), &run, &width));
-    EXPECT_FALSE(glyphs.layOut(QString(QChar(0xE000)), &run, &width));
-    EXPECT_TRUE(glyphs.layOut(QStringLiteral("7"), &run, &width));
 }
 
 TEST_F(PlatformControls, AttributesRoundTrip) {
