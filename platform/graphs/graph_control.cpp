@@ -80,7 +80,6 @@ GraphControl::GraphControl(QWidget* parent) : QCustomPlot(parent) {
     // which would draw every graph, hidden ones too, before the window is first painted.
     // A graph is drawn when it is first shown instead.
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
-    mReplotQueued = false;
     dirty_ = true;
 }
 
@@ -142,7 +141,8 @@ int GraphControl::addPlot(const std::vector<double>& x, const std::vector<double
     const bool line = plotStyle != VAL_SCATTER;
     Plot plot;
     if (NonDecreasing(x)) {
-        auto* graph = addGraph();
+        auto* graph = sparePlot<QCPGraph>();
+        if (!graph) graph = addGraph();
         graph->data()->set(GraphPoints(x, y), true);
         graph->setLineStyle(!line                        ? QCPGraph::lsNone
                             : plotStyle == VAL_THIN_STEP ? QCPGraph::lsStepLeft
@@ -152,7 +152,8 @@ int GraphControl::addPlot(const std::vector<double>& x, const std::vector<double
         plot.plottable = graph;
     } else {
         // Points in drawing order (a closed outline, a vertical line drawn upwards).
-        auto* curve = new QCPCurve(xAxis, yAxis);
+        auto* curve = sparePlot<QCPCurve>();
+        if (!curve) curve = new QCPCurve(xAxis, yAxis);
         const size_t n = std::min(x.size(), y.size());
         QVector<double> keys(static_cast<qsizetype>(n)), values(static_cast<qsizetype>(n));
         std::copy_n(x.begin(), n, keys.begin());
@@ -167,6 +168,20 @@ int GraphControl::addPlot(const std::vector<double>& x, const std::vector<double
     plots_[handle] = plot;
     requestReplot();
     return handle;
+}
+
+template <typename Kind>
+Kind* GraphControl::sparePlot() {
+    // Adding or removing a plottable makes QCustomPlot draw every layer at the next redraw;
+    // showing a hidden one again does not. The first deleted is taken first: plots deleted
+    // and added again keep the order they are drawn in.
+    const auto spare = std::find_if(sparePlots_.begin(), sparePlots_.end(),
+                                    [](QCPAbstractPlottable* p) { return qobject_cast<Kind*>(p); });
+    if (spare == sparePlots_.end()) return nullptr;
+    auto* plot = static_cast<Kind*>(*spare);
+    sparePlots_.erase(spare);
+    plot->setVisible(true);
+    return plot;
 }
 
 int GraphControl::addRectangle(double x1, double y1, double x2, double y2, int frameColor,
@@ -194,7 +209,10 @@ int GraphControl::addRectangle(double x1, double y1, double x2, double y2, int f
 
 bool GraphControl::deletePlot(int handle, bool redraw) {
     const auto remove = [this](const Plot& plot) {
-        if (plot.plottable) removePlottable(plot.plottable);
+        if (plot.plottable) {
+            plot.plottable->setVisible(false);
+            sparePlots_.push_back(plot.plottable);
+        }
         if (plot.rect) {
             plot.rect->setVisible(false);
             spareRects_.push_back(plot.rect);
@@ -379,7 +397,6 @@ bool GraphControl::setAttribute(int attribute, int value) {
         case ATTR_FRAME_COLOR:
             colors_[0] = value;
             setBackground(QBrush(ColorFromRgb(value)));
-            backgroundChanged();
             break;
         case ATTR_PLOT_BGCOLOR:
             colors_[1] = value;

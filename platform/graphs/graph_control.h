@@ -4,7 +4,6 @@
 
 #include <qcustomplot.h>
 
-#include <QPointer>
 #include <map>
 #include <optional>
 #include <vector>
@@ -56,11 +55,6 @@ class GraphControl : public QCustomPlot {
     bool attribute(int attribute, int* value) const;
     bool attribute(int attribute, QString* value) const;
 
-    // A widget drawn above the data as part of the graph's picture (its legend). The
-    // widget stays hidden and gives the picture and the place: drawn with the layers that
-    // do not change, it costs nothing when the data is redrawn.
-    void setOverlay(QWidget* overlay);
-
     // Marks the graph for redrawing at the screen's pace.
     void requestReplot();
     // Redraws now (pending strip points and autoscaling included).
@@ -73,7 +67,6 @@ class GraphControl : public QCustomPlot {
   protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
   private:
     // `pen` (width in logical pixels) at least one logical pixel wide, in whole device
@@ -112,6 +105,9 @@ class GraphControl : public QCustomPlot {
         }
     };
 
+    // A deleted plot of this kind that can show a new one, or nullptr.
+    template <typename Kind>
+    Kind* sparePlot();
     void syncStripData();
     QCPAxis* axisFor(int attribute) const;
     // A setting other than data changed: the next redraw draws every layer.
@@ -119,14 +115,11 @@ class GraphControl : public QCustomPlot {
 
     // Redrawing (graph_redraw.cpp).
     void setUpLayers();
-    void backgroundChanged();
-    bool opaqueBackground() const;
-    // True when paintEvent composes the picture itself and draws the data straight onto
-    // the widget; otherwise QCustomPlot paints its layers' buffers.
-    bool composesPicture() const;
     void onReplotDue();
     Scene scene() const;
-    // Where the data layer can draw, and where its present content lies.
+    // The data layer drawn again and painted where it changed.
+    void replotData();
+    // Where the data layer can draw.
     QRect dataRect() const;
     // What each plot and item of the data layer shows now, and where the picture changes
     // from what shown_ holds: plots (their points may have changed) and items that appeared,
@@ -143,16 +136,12 @@ class GraphControl : public QCustomPlot {
     };
     std::vector<ShownItem> shownItems() const;
     QRect changedInk(const std::vector<ShownItem>& now) const;
-    QCPAbstractPaintBuffer* dataBuffer() const;
-    // True when no paint buffer but the data layer's is stale (that one is then taken as
-    // fresh: the caller draws it again).
-    bool onlyDataInvalidated();
-    // The unchanging layers below and above the data as pictures of their own.
-    void composeStatic();
 
     Kind kind_ = Kind::Xy;
     std::map<int, Plot> plots_;
-    std::vector<QCPItemRect*> spareRects_;  // deleted rectangles, hidden, to be used again
+    // Deleted plots and rectangles, hidden, to be used again.
+    std::vector<QCPAbstractPlottable*> sparePlots_;
+    std::vector<QCPItemRect*> spareRects_;
     int nextPlot_ = 1;
     std::map<int, Cursor> cursors_;
     std::vector<Trace> strip_;
@@ -168,13 +157,6 @@ class GraphControl : public QCustomPlot {
     unsigned long long look_ = 0;
     std::optional<Scene> drawn_;
     std::vector<ShownItem> shown_;  // the data layer at the last redraw
-    // Below the data: background and lower layers, opaque. Above it: the upper layers,
-    // needed only in overRegion_. Drawn anew after every full redraw.
-    QImage under_;
-    QImage over_;
-    QRegion overRegion_;
-    bool staticStale_ = true;
-    QPointer<QWidget> overlay_;
 
     bool dirty_ = false;
     int replots_ = 0;

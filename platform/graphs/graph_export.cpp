@@ -140,6 +140,7 @@ QToolButton* MakeSaveButton(GraphControl* graph) {
         QStringLiteral("Save this graph as a PNG picture or its data as CSV (Ctrl+S)"));
     button->resize(kButtonSize, kButtonSize);
     new CornerPin(button, kButtonInset, kButtonInset);
+    button->show();
     // The data never runs under the button (nor the pixel the data's clip may spill):
     // redrawing the data leaves the button alone.
     QCPAxisRect* area = graph->axisRect();
@@ -171,6 +172,9 @@ bool SaveGraphCsv(const GraphControl* graph, const QString& path) {
 }
 
 bool SaveWindowPng(QWidget* window, const QString& path) {
+    // Graphs hold the picture of their last redraw: the data given since is drawn first.
+    for (GraphControl* graph : window->findChildren<GraphControl*>())
+        if (graph->replotPending()) graph->replotNow();
     return window->grab().save(path, "PNG");
 }
 

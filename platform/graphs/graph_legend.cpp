@@ -1,6 +1,7 @@
 #include "platform/graphs/graph_legend.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QWidget>
 #include <vector>
@@ -61,6 +62,7 @@ class LegendStrip : public QWidget {
         bold_ = small;
         bold_.setBold(true);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_OpaquePaintEvent);
         resize(sizeHint());
     }
 
@@ -77,31 +79,45 @@ class LegendStrip : public QWidget {
     }
 
   protected:
+    // Drawn once into a picture of its own, which every redraw of the graph below lays
+    // over it again.
     void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), kBackground);
-        painter.setPen(kBorderColour);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        const double ratio = devicePixelRatioF();
+        if (picture_.devicePixelRatio() != ratio || picture_.deviceIndependentSize() != size()) {
+            picture_ = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            picture_.setDevicePixelRatio(ratio);
+            QPainter painter(&picture_);
+            draw(&painter);
+        }
+        QPainter(this).drawImage(0, 0, picture_);
+    }
+
+  private:
+    // Opaque: the light box on the window's colour.
+    void draw(QPainter* painter) const {
+        painter->fillRect(rect(), palette().brush(backgroundRole()));
+        painter->fillRect(rect(), kBackground);
+        painter->setPen(kBorderColour);
+        painter->drawRect(rect().adjusted(0, 0, -1, -1));
         const QFontMetrics plain(font()), strong(bold_);
         const int baseline = kBorder + kPaddingY + std::max(plain.ascent(), strong.ascent());
         int x = kBorder + kPaddingX;
         for (const Entry& entry : entries_) {
-            painter.setFont(bold_);
-            painter.setPen(entry.colour);
-            painter.drawText(x, baseline, entry.sample);
+            painter->setFont(bold_);
+            painter->setPen(entry.colour);
+            painter->drawText(x, baseline, entry.sample);
             x += strong.horizontalAdvance(entry.sample) + plain.horizontalAdvance(' ');
-            painter.setFont(font());
-            painter.setPen(kTextColour);
-            painter.drawText(x, baseline, entry.name);
+            painter->setFont(font());
+            painter->setPen(kTextColour);
+            painter->drawText(x, baseline, entry.name);
             x += plain.horizontalAdvance(entry.name) + gap();
         }
     }
-
-  private:
     int gap() const { return 3 * QFontMetrics(font()).horizontalAdvance(' '); }
 
     std::vector<Entry> entries_;
     QFont bold_;
+    QImage picture_;
 };
 
 }  // namespace
@@ -111,7 +127,7 @@ void AddGraphLegend(GraphControl* graph) {
     if (entries.empty()) return;
     auto* legend = new LegendStrip(std::move(entries), graph);
     new CornerPin(legend, kRightRoom, kInset);
-    graph->setOverlay(legend);
+    legend->show();
 }
 
 }  // namespace lt::platform

@@ -1,47 +1,13 @@
-// Redrawing the graph widget. Plots, traces, rectangles and cursors live on a layer of their
-// own (the data layer, between the grid and the axes). The layers below and above it are
-// kept as two pictures after each full redraw; when nothing but data changed since then,
-// the widget copies the picture below, draws the data straight over it and lays the
-// picture above on top, only where the data changed: where plots and changed items were
-// and are now.
+// Redrawing the graph widget. Plots, traces, rectangles and cursors live on a layer with a
+// buffer of its own (the data layer, between the grid and the axes). When nothing but data
+// changed since the last full redraw, only that layer is drawn again, and QCustomPlot's
+// paint event lays it between the unchanged pictures below and above it.
 #include "platform/graphs/graph_control.h"
 #include "platform/graphs/graph_ink.h"
 
 #include <algorithm>
 
 #include "platform/ui/frame_clock.h"
-
-namespace {
-
-// True when any pixel of `rect` (device-independent pixels) is not fully transparent.
-bool HasInk(const QImage& image, const QRect& rect) {
-    const double ratio = image.devicePixelRatio();
-    const QRect pixels =
-        QRect(rect.topLeft() * ratio, QSizeF(QSizeF(rect.size()) * ratio).toSize()) & image.rect();
-    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = pixels.left(); x <= pixels.right(); ++x)
-            if (qAlpha(line[x]) != 0) return true;
-    }
-    return false;
-}
-
-// `rect` of `image`, in device-independent pixels, drawn where it belongs.
-void DrawPart(QPainter* painter, const QImage& image, const QRect& rect) {
-    const double ratio = image.devicePixelRatio();
-    painter->drawImage(rect.topLeft(), image,
-                       QRect(rect.topLeft() * ratio, QSizeF(QSizeF(rect.size()) * ratio).toSize()));
-}
-
-// QCPLayer::draw is QCustomPlot's own; through it the data layer draws onto the widget
-// rather than into a buffer that would be cleared and then blended every frame.
-struct LayerAccess : QCPLayer {
-    static void Draw(QCPLayer* layer, QCPPainter* painter) {
-        (layer->*&LayerAccess::draw)(painter);
-    }
-};
-
-}  // namespace
 
 void GraphControl::setUpLayers() {
     dataLayer_ = layer(QStringLiteral("main"));
@@ -50,36 +16,17 @@ void GraphControl::setUpLayers() {
     layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     // The plot layout draws nothing; off the data layer it does not widen the data's area.
     plotLayout()->setLayer(QStringLiteral("background"));
-    // The legend is never shown: plots added to it would make the legend's buffer stale
-    // and every redraw after a new plot a full one.
+    // QCustomPlot's legend is not used (the panels' legend is a widget of its own): plots
+    // added to it would make the axes' buffer stale and every redraw after a new plot a
+    // full one.
     setAutoAddPlottableToLegend(false);
+    // The background is an opaque colour: the widget is drawn without its parent below it.
+    QWidget::setAttribute(Qt::WA_OpaquePaintEvent);
     // Every full redraw, also one QCustomPlot does itself (on a resize), records what it drew.
     connect(this, &QCustomPlot::afterReplot, this, [this] {
         drawn_ = scene();
-        staticStale_ = true;
         ++fullReplots_;
     });
-    backgroundChanged();
-}
-
-void GraphControl::backgroundChanged() {
-    // Opaque, the widget is drawn without its parent below it.
-    QWidget::setAttribute(Qt::WA_OpaquePaintEvent, opaqueBackground());
-}
-
-bool GraphControl::opaqueBackground() const {
-    return mBackgroundBrush.style() == Qt::SolidPattern && mBackgroundBrush.isOpaque();
-}
-
-bool GraphControl::composesPicture() const {
-    return dataBuffer() && opaqueBackground() && viewport() == rect();
-}
-
-void GraphControl::setOverlay(QWidget* overlay) {
-    overlay_ = overlay;
-    overlay->hide();
-    staticStale_ = true;
-    update();
 }
 
 void GraphControl::requestReplot() {
@@ -114,27 +61,11 @@ void GraphControl::replotNow() {
     if (kind_ == Kind::Strip) syncStripData();
     if (autoX_) xAxis->rescale(true);
     if (autoY_) yAxis->rescale(true);
-    if (drawn_ && *drawn_ == scene() && onlyDataInvalidated()) {
-        // The other layers' buffers still hold the right picture: only where plots and the
-        // items that changed were or are now is drawn again. One rectangle: painting
-        // through a clip of several costs more than it saves.
-        std::vector<ShownItem> now = shownItems();
-        const QRect ink = changedInk(now);
-        shown_ = std::move(now);
-        if (composesPicture()) {
-            update(ink);  // paintEvent draws the data itself
-        } else {
-            // QCPLayer::replot asks for the whole widget to be drawn.
-            const bool updatesOff = testAttribute(Qt::WA_UpdatesDisabled);
-            const int full = fullReplots_;
-            QWidget::setAttribute(Qt::WA_UpdatesDisabled, true);
-            dataLayer_->replot();
-            QWidget::setAttribute(Qt::WA_UpdatesDisabled, updatesOff);
-            if (fullReplots_ != full)
-                update();  // QCustomPlot found a reason to draw every layer after all
-            else
-                update(ink);
-        }
+    // The data layer alone when the axes, the size and the look are as last drawn;
+    // QCPLayer::replot draws every layer itself when another one changed (a plot added
+    // or removed).
+    if (drawn_ && *drawn_ == scene()) {
+        replotData();
     } else {
         replot(rpQueuedRefresh);
         shown_ = shownItems();
@@ -144,6 +75,24 @@ void GraphControl::replotNow() {
 
 GraphControl::Scene GraphControl::scene() const {
     return {xAxis->range(), yAxis->range(), viewport(), look_};
+}
+
+void GraphControl::replotData() {
+    // Only where plots and the items that changed were or are now is painted again. One
+    // rectangle: painting through a clip of several costs more than it saves.
+    std::vector<ShownItem> now = shownItems();
+    const QRect ink = changedInk(now);
+    shown_ = std::move(now);
+    // QCPLayer::replot asks for the whole widget to be painted; that request is dropped.
+    const bool updatesOff = testAttribute(Qt::WA_UpdatesDisabled);
+    const int full = fullReplots_;
+    QWidget::setAttribute(Qt::WA_UpdatesDisabled, true);
+    dataLayer_->replot();
+    QWidget::setAttribute(Qt::WA_UpdatesDisabled, updatesOff);
+    if (fullReplots_ != full)
+        update();  // QCustomPlot found a reason to draw every layer after all
+    else
+        update(ink);
 }
 
 QRect GraphControl::dataRect() const {
@@ -158,7 +107,7 @@ QRect GraphControl::dataRect() const {
             clip = item->clipAxisRect()->rect();
         area |= clip;
     }
-    // QCPLayer::draw moves each clip rect up by a pixel: the margin covers that.
+    // QCustomPlot moves each clip rect up by a pixel: the margin covers that.
     return area.adjusted(-1, -1, 1, 1) & viewport();
 }
 
@@ -207,87 +156,4 @@ QRect GraphControl::changedInk(const std::vector<ShownItem>& now) const {
         if (gone) changed |= was.ink;
     }
     return changed;
-}
-
-QCPAbstractPaintBuffer* GraphControl::dataBuffer() const {
-    // The buffers are dealt to the layers as QCustomPlot::setupPaintBuffers does: logical
-    // layers share one, a buffered layer has one of its own and ends the shared one.
-    qsizetype index = 0;
-    for (int i = 0; i < layerCount(); ++i) {
-        if (layer(i)->mode() != QCPLayer::lmBuffered) continue;
-        ++index;
-        if (layer(i) == dataLayer_) break;
-        if (i + 1 < layerCount() && layer(i + 1)->mode() == QCPLayer::lmLogical) ++index;
-    }
-    return index < mPaintBuffers.size() ? mPaintBuffers.at(index).data() : nullptr;
-}
-
-bool GraphControl::onlyDataInvalidated() {
-    // Adding or removing a plot marks the data layer's buffer as stale, which drawing that
-    // layer again mends; any other stale buffer needs the full redraw.
-    QCPAbstractPaintBuffer* data = dataBuffer();
-    if (!data) return false;
-    for (const auto& buffer : std::as_const(mPaintBuffers))
-        if (buffer.data() != data && buffer->invalidated()) return false;
-    data->setInvalidated(false);
-    return true;
-}
-
-void GraphControl::composeStatic() {
-    staticStale_ = false;
-    const double ratio = bufferDevicePixelRatio();
-    const QRect area(QPoint(0, 0), viewport().size());
-    // Opaque, so that it is copied to the screen rather than blended.
-    under_ = QImage(area.size() * ratio, QImage::Format_RGB32);
-    under_.setDevicePixelRatio(ratio);
-    over_ = QImage(under_.size(), QImage::Format_ARGB32_Premultiplied);
-    over_.setDevicePixelRatio(ratio);
-    over_.fill(Qt::transparent);
-    QCPPainter below(&under_);
-    below.fillRect(area, mBackgroundBrush);
-    drawBackground(&below);
-    QCPPainter above(&over_);
-    const QCPAbstractPaintBuffer* data = dataBuffer();
-    bool pastData = false;
-    for (const auto& buffer : std::as_const(mPaintBuffers)) {
-        if (buffer.data() == data)
-            pastData = true;
-        else
-            buffer->draw(pastData ? &above : &below);
-    }
-    if (overlay_) overlay_->render(&above, overlay_->pos());
-    // Inside the data's area the layers above it draw little (ticks, axis lines): only
-    // the tiles holding some of it are drawn over the data.
-    const QRect inner = dataRect();
-    overRegion_ = QRegion(area) - inner;
-    constexpr int kTile = 16;
-    for (int y = inner.top(); y <= inner.bottom(); y += kTile) {
-        for (int x = inner.left(); x <= inner.right(); x += kTile) {
-            const QRect tile = QRect(x, y, kTile, kTile) & inner;
-            if (HasInk(over_, tile)) overRegion_ += tile;
-        }
-    }
-}
-
-void GraphControl::paintEvent(QPaintEvent* event) {
-    // The picture of QCustomPlot::paintEvent in fewer passes over the pixels: what lies
-    // below the data is one opaque copy, the data is drawn onto it, and what lies above
-    // the data is laid on top only where there is some.
-    if (!composesPicture()) {
-        QCustomPlot::paintEvent(event);
-        if (overlay_) {
-            QPainter painter(this);
-            overlay_->render(&painter, overlay_->pos());
-        }
-        return;
-    }
-    if (staticStale_ || under_.deviceIndependentSize() != QSizeF(viewport().size()))
-        composeStatic();
-    QCPPainter painter(this);
-    if (!painter.isActive()) return;
-    for (const QRect& r : event->region()) DrawPart(&painter, under_, r);
-    painter.save();
-    LayerAccess::Draw(dataLayer_, &painter);
-    painter.restore();
-    for (const QRect& r : overRegion_ & event->region()) DrawPart(&painter, over_, r);
 }

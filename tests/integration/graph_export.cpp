@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <utility>
 
 #include "app/startup.h"
@@ -88,6 +89,29 @@ TEST_F(GraphExport, PngHasTheGraphsSizeAtThePixelRatio) {
     ASSERT_TRUE(lt::platform::SaveWindowPng(PanelWidget(panelMain), Path("window.png")));
     EXPECT_EQ(QImage(Path("window.png")).size(),
               PanelWidget(panelMain)->size() * PanelWidget(panelMain)->devicePixelRatioF());
+}
+
+// The window's picture shows a graph's legend and the data given just before it was saved.
+TEST_F(GraphExport, WindowPngShowsTheLegendAndTheNewestData) {
+    QWidget* window = PanelWidget(panelMain);
+    auto* graph = GraphCtrl(panelMain, MAIN_LineGraph);
+    QApplication::processEvents();
+    PlotRectangle(panelMain, MAIN_LineGraph, 100, 0.3, 900, 0.9, VAL_MAGENTA, VAL_MAGENTA);
+    ASSERT_TRUE(lt::platform::SaveWindowPng(window, Path("window.png")));
+    const QImage image = QImage(Path("window.png")).convertToFormat(QImage::Format_RGB32);
+    const double ratio = window->devicePixelRatioF();
+    const auto pixel = [&](QPoint inGraph) {
+        return image.pixelColor(graph->mapTo(window, inGraph) * ratio);
+    };
+    const QPointF middle(graph->xAxis->coordToPixel(500), graph->yAxis->coordToPixel(0.6));
+    EXPECT_EQ(pixel(middle.toPoint()), QColor(Qt::magenta)) << "the rectangle plotted last";
+    QWidget* legend = nullptr;
+    for (QWidget* child : graph->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<QToolButton*>(child)) legend = child;
+    ASSERT_NE(legend, nullptr);
+    const QRect box = legend->geometry();
+    for (int x = box.left() + 2; x < box.right() - 2; x += 7)
+        ASSERT_EQ(pixel(QPoint(x, box.top())), QColor(0xb0, 0xb0, 0xb0)) << "legend outline " << x;
 }
 
 TEST_F(GraphExport, DefaultNamesCarryTheGraphAndTheTime) {
