@@ -83,7 +83,9 @@ void GraphControl::replotData() {
     std::vector<ShownItem> now = shownItems();
     const QRect ink = changedInk(now);
     shown_ = std::move(now);
-    // QCPLayer::replot asks for the whole widget to be painted; that request is dropped.
+    // QCPLayer::replot asks for the whole widget to be painted; that request is dropped
+    // (setUpdatesEnabled would ask for the whole widget again when updates come back on).
+    // Qt sets this attribute itself; it is put back as it was at once (decision 0010).
     const bool updatesOff = testAttribute(Qt::WA_UpdatesDisabled);
     const int full = fullReplots_;
     QWidget::setAttribute(Qt::WA_UpdatesDisabled, true);
