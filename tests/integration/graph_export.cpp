@@ -94,6 +94,7 @@ TEST_F(GraphExport, PngHasTheGraphsSizeAtThePixelRatio) {
 // The window's picture shows a graph's legend and the data given just before it was saved.
 TEST_F(GraphExport, WindowPngShowsTheLegendAndTheNewestData) {
     QWidget* window = PanelWidget(panelMain);
+    window->resize(1340, 650);  // the whole graph in the window
     auto* graph = GraphCtrl(panelMain, MAIN_LineGraph);
     QApplication::processEvents();
     PlotRectangle(panelMain, MAIN_LineGraph, 100, 0.3, 900, 0.9, VAL_MAGENTA, VAL_MAGENTA);
