@@ -173,15 +173,20 @@ int GraphControl::addPlot(const std::vector<double>& x, const std::vector<double
 template <typename Kind>
 Kind* GraphControl::sparePlot() {
     // Adding or removing a plottable makes QCustomPlot draw every layer at the next redraw;
-    // showing a hidden one again does not. The first deleted is taken first: plots deleted
-    // and added again keep the order they are drawn in.
-    const auto spare = std::find_if(sparePlots_.begin(), sparePlots_.end(),
-                                    [](QCPAbstractPlottable* p) { return qobject_cast<Kind*>(p); });
-    if (spare == sparePlots_.end()) return nullptr;
-    auto* plot = static_cast<Kind*>(*spare);
-    sparePlots_.erase(spare);
-    plot->setVisible(true);
-    return plot;
+    // showing a hidden one again does not. A spare is taken only when nothing shown is
+    // drawn after it, so that the plot is drawn on top as a new one would be.
+    const QList<QCPLayerable*> order = dataLayer_->children();
+    for (auto it = order.begin(); it != order.end(); ++it) {
+        auto* plot = qobject_cast<Kind*>(*it);
+        const auto spare = std::find(sparePlots_.begin(), sparePlots_.end(), plot);
+        if (!plot || spare == sparePlots_.end()) continue;
+        if (std::any_of(it + 1, order.end(), [](QCPLayerable* l) { return l->visible(); }))
+            continue;
+        sparePlots_.erase(spare);
+        plot->setVisible(true);
+        return plot;
+    }
+    return nullptr;
 }
 
 int GraphControl::addRectangle(double x1, double y1, double x2, double y2, int frameColor,

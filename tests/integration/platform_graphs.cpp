@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -186,11 +187,12 @@ class GraphRedraw : public ::testing::Test {
         const std::vector<double> x = {0, 20, 40, 60, 80, 100};
         xy.setScaling(VAL_BOTTOM_XAXIS, VAL_MANUAL, 0, 100);
         xy.setScaling(VAL_LEFT_YAXIS, VAL_MANUAL, 0, 1);
+        // The cursors first, as the line graph makes them: plots drawn over them.
+        xy.setGraphCursor(1, 10, 1.0);
+        xy.setGraphCursor(2, 90, 1.0);
         xy.addPlot(x, {0.1, 0.9, 0.2, 0.8, 0.3, 0.7}, VAL_FAT_LINE, VAL_SOLID_SQUARE, VAL_SOLID,
                    VAL_BLUE);
         xy.addRectangle(30, 0.2, 50, 0.6, VAL_RED, VAL_RED);
-        xy.setGraphCursor(1, 10, 1.0);
-        xy.setGraphCursor(2, 90, 1.0);
         for (GraphControl* graph : {&strip, &xy}) {
             graph->resize(420, 220);
             graph->show();
@@ -274,6 +276,27 @@ TEST_F(GraphRedraw, DataAloneRedrawsOnlyTheDataAndShowsWhatAFullRedrawShows) {
         const QImage shown = OnScreen(c.graph);
         if (shown.isNull()) GTEST_SKIP() << "the platform's backing store is no image";
         EXPECT_TRUE(shown == c.graph->fullRedrawByQCustomPlot());
+    }
+}
+
+// A histogram is drawn anew each time: bars, then a line over them. Deleted plots are used
+// again, yet the line stays on top of every bar, also of bars more than last time.
+TEST_F(GraphRedraw, PlotsDrawnAgainStayOverRectanglesAddedBeforeThem) {
+    for (int bars : {2, 5, 3, 5}) {
+        SCOPED_TRACE(bars);
+        xy.deletePlot(-1, true);
+        for (int i = 0; i < bars; ++i)
+            xy.addRectangle(10.0 * i, 0.0, 10.0 * i + 8, 0.8, VAL_GREEN, VAL_GREEN);
+        xy.addPlot({0, 100}, {0.5, 0.5}, VAL_FAT_LINE, VAL_NO_POINT, VAL_SOLID, VAL_BLUE);
+        xy.replotNow();
+        const QImage shown = OnScreen(&xy);
+        if (shown.isNull()) GTEST_SKIP() << "the platform's backing store is no image";
+        const int row = static_cast<int>(std::lround(xy.yAxis->coordToPixel(0.5)));
+        for (int i = 0; i < bars; ++i) {
+            const int column = static_cast<int>(xy.xAxis->coordToPixel(10.0 * i + 4));
+            EXPECT_EQ(shown.pixelColor(column, row), QColor(Qt::blue)) << "bar " << i;
+        }
+        EXPECT_TRUE(shown == xy.fullRedrawByQCustomPlot());
     }
 }
 
