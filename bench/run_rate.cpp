@@ -114,7 +114,7 @@ struct Turn {
 std::string XServerText(const Turn& turn) {
     if (turn.xCpu < 0) return "";
     char text[40];
-    std::snprintf(text, sizeof text, ", X server %4.1f %%", 100.0 * turn.xCpu);
+    std::snprintf(text, sizeof text, ", X server %4.2f %%", 100.0 * turn.xCpu);
     return text;
 }
 
@@ -134,7 +134,7 @@ Turn ProgramTurn(long baud, double seconds) {
                     xServerPid > 0 ? (b.xCpu - a.xCpu) / wall : -1};
     char line[400];
     std::snprintf(line, sizeof line,
-                  "RUN %6ld baud: %7.2f cycles/s of %7.2f line limit = %5.1f %% | CPU %5.1f %% "
+                  "RUN %6ld baud: %7.2f cycles/s of %7.2f line limit = %5.1f %% | CPU %5.2f %% "
                   "of one core%s | redraws/s roll %5.1f line %5.1f (full %4.1f, %4.1f) | "
                   "%.0f s\n",
                   baud, rate, limit, 100.0 * turn.lineShare, 100.0 * turn.cpu,
@@ -172,7 +172,7 @@ Turn IdealTurn(const std::string& device, long baud, double seconds) {
 std::string SpreadOfTurns(const std::vector<Turn>& turns, double Turn::*figure) {
     std::vector<double> values;
     for (const Turn& turn : turns) values.push_back(100.0 * (turn.*figure));
-    return bench::SpreadText(bench::SpreadOf(values)) + " %";
+    return bench::SpreadText(bench::SpreadOf(values), "%.2f") + " %";
 }
 
 // The sub-panel toggle pressed as the user presses it: the statistics view or Para1.
