@@ -131,7 +131,12 @@ TEST(IniLoad, LinesCountTo1024Characters) {
 }
 
 TEST(IniLoad, LongNamesAreCutTo255) {
-    IniDocPtr doc = Load("[" + std::string(300, 's') + "]\n" + std::string(300, 't') + " = 1\n");
+    std::string text = "[";
+    text += std::string(300, 's');
+    text += "]\n";
+    text += std::string(300, 't');
+    text += " = 1\n";
+    IniDocPtr doc = Load(text);
     ASSERT_EQ(doc->sections.size(), 1u);
     EXPECT_EQ(doc->sections[0].name, std::string(255, 's'));
     EXPECT_EQ(doc->sections[0].items.at(0).tag, std::string(255, 't'));
