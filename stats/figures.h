@@ -9,7 +9,7 @@
 
 namespace stats {
 
-// Lower and upper specification limit; a value inside lies in [lower, upper].
+// The tolerance band's lower and upper limit; a value inside lies in [lower, upper].
 struct Band {
     double lower = 0.0;
     double upper = 0.0;

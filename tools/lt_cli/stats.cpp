@@ -40,8 +40,8 @@ int RunStats(const QStringList& arguments) {
     line.parser().addPositionalArgument("file", "The record file (*.dat).");
     line.parser().addOptions({
         {"json", "One JSON object."},
-        {"lsl", "Lower specification limit in pixels.", "pixel"},
-        {"usl", "Upper specification limit in pixels.", "pixel"},
+        {"lsl", "Lower limit of the tolerance band in pixels.", "pixel"},
+        {"usl", "Upper limit of the tolerance band in pixels.", "pixel"},
     });
     Connection unused;
     if (const auto end = line.parse(arguments, &unused)) return *end;
