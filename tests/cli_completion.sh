@@ -18,4 +18,8 @@ COMP_WORDS=(lt-cli get --from "")
 COMP_CWORD=3
 _lt_cli
 [[ "${COMPREPLY[*]}" == "ram eeprom" ]] || { echo "--from offers: ${COMPREPLY[*]}"; exit 1; }
+COMP_WORDS=(lt-cli diff --against eep)
+COMP_CWORD=3
+_lt_cli
+[[ "${COMPREPLY[*]}" == "eeprom" ]] || { echo "--against offers: ${COMPREPLY[*]}"; exit 1; }
 echo "completion matches the help"

@@ -24,61 +24,11 @@
 #include "connect/handshake.h"
 #include "params/linearisation.h"
 #include "tests/integration/recorder_fixture.h"
+#include "tests/support/cli_on_pty.h"
 #include "tests/support/pandas_figures.h"
 
 namespace lt::testing {
 namespace {
-
-constexpr int kToolTimeoutMs = 60000;
-
-// The emulator on a pseudo-terminal, with its arguments.
-class PtyEmulator {
-  public:
-    explicit PtyEmulator(QStringList args) {
-        process_.start(LT_BINARY_DIR "/lt_emulator", QStringList{"--pty"} + args);
-        if (!process_.waitForReadyRead(5000)) return;
-        const QString line = QString::fromUtf8(process_.readLine()).trimmed();
-        if (line.startsWith("PTY ")) device_ = line.mid(4);
-    }
-    ~PtyEmulator() {
-        process_.terminate();
-        process_.waitForFinished(3000);
-    }
-    const QString& device() const { return device_; }
-
-  private:
-    QProcess process_;
-    QString device_;
-};
-
-struct CliResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-// `input`: a file or terminal for the tool's standard input (none: no input at all).
-CliResult RunCli(const QStringList& args, const QString& input = QString()) {
-    QProcess cli;
-    if (!input.isEmpty()) cli.setStandardInputFile(input);
-    cli.start(LT_BINARY_DIR "/lt-cli", args);
-    CliResult r;
-    if (!cli.waitForFinished(kToolTimeoutMs)) {
-        cli.kill();
-        cli.waitForFinished();
-        r.err = "lt-cli did not finish";
-        return r;
-    }
-    r.exitCode = cli.exitStatus() == QProcess::NormalExit ? cli.exitCode() : -1;
-    r.out = cli.readAllStandardOutput().toStdString();
-    r.err = cli.readAllStandardError().toStdString();
-    return r;
-}
-
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 int CountLines(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));

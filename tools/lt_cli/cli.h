@@ -52,6 +52,8 @@ class CommandLine {
 
 // Prints "lt-cli: <text>" on standard error and returns `code`.
 int Fail(int code, const std::string& text);
+// The text of the last Fail, for a result file that tells why a run failed.
+std::string LastFailure();
 // The status line's text.
 std::string Status();
 

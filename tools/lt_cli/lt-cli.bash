@@ -24,7 +24,10 @@ _lt_cli() {
         --mode)
             COMPREPLY=($(compgen -W "0 1 2 3" -- "$cur"))
             return ;;
-        -o|--output|--mqtt-ca|--mqtt-cert|--mqtt-key|--mqtt-password-file)
+        --against)
+            COMPREPLY=($(compgen -W "eeprom ram" -f -- "$cur"))
+            return ;;
+        -o|--output|--junit|--mqtt-ca|--mqtt-cert|--mqtt-key|--mqtt-password-file)
             COMPREPLY=($(compgen -f -- "$cur"))
             return ;;
         --mqtt-version)
@@ -38,8 +41,8 @@ _lt_cli() {
     case $command in
         identify) options="--json" ;;
         get) options="--from -o --output --force" ;;
-        send) options="--to --verify --file-baudrate" ;;
-        diff) options="--from" ;;
+        send) options="--to --verify --file-baudrate --junit" ;;
+        diff) options="--from --against --json --junit" ;;
         measure) options="-n --count --csv --json --stats" ;;
         stats) connection="--help" options="--json --lsl --usl" ;;
         publish) options="--mqtt --mqtt-tls --mqtt-ca --mqtt-cert --mqtt-key --mqtt-user

@@ -33,11 +33,18 @@ std::vector<std::string> PanelTexts() {
     return texts;
 }
 
+std::string lastFailure;
+
 }  // namespace
 
 int Fail(int code, const std::string& text) {
     std::fprintf(stderr, "lt-cli: %s\n", text.c_str());
+    lastFailure = text;
     return code;
+}
+
+std::string LastFailure() {
+    return lastFailure;
 }
 
 std::string Status() {
