@@ -111,14 +111,9 @@ TEST_F(LtCli, SendKeepsTheSensorsBaudRateUnlessTheFilesIsAsked) {
     PtyEmulator emulator({});
     const QString device = emulator.device();
     const QString file = Path("fast.ini");
-    ASSERT_EQ(RunCli({"get", "-o", file, "--device", device}).exitCode, 0);
-    QByteArray text = FileBytes(file);
-    ASSERT_TRUE(text.contains("RS-232-Baudrate = 1\r\n"));
-    text.replace("RS-232-Baudrate = 1\r\n", "RS-232-Baudrate = 4\r\n");
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(text);
-    out.close();
+    ASSERT_TRUE(
+        GetWithOneLineChanged(device, file, "RS-232-Baudrate = 1\r\n", "RS-232-Baudrate = 4\r\n"));
+    const QByteArray text = FileBytes(file);
 
     const struct {
         QStringList option;

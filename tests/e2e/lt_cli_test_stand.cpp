@@ -88,11 +88,7 @@ TEST_F(LtCliTestStand, RamAgainstEepromFollowsTheSends) {
     PtyEmulator emulator({});
     const QString device = emulator.device();
     const QString file = Path("p.ini");
-    ASSERT_EQ(RunCli({"get", "-o", file, "--device", device}).exitCode, 0);
-    QByteArray text = FileBytes(file);
-    ASSERT_TRUE(text.contains("Average = 2\r\n"));
-    text.replace("Average = 2\r\n", "Average = 16\r\n");
-    WriteText(file, text);
+    ASSERT_TRUE(GetWithOneLineChanged(device, file, "Average = 2\r\n", "Average = 16\r\n"));
     ASSERT_EQ(RunCli({"send", file, "--to", "ram", "--device", device}).exitCode, 0);
 
     const QString junit = Path("ram.xml");

@@ -61,4 +61,16 @@ inline QByteArray FileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The sensor's RAM blocks into a parameter file, with the line `from` changed to `to`;
+// false when the get failed or the file has no such line.
+inline bool GetWithOneLineChanged(const QString& device, const QString& path,
+                                  const QByteArray& from, const QByteArray& to) {
+    if (RunCli({"get", "-o", path, "--force", "--device", device}).exitCode != 0) return false;
+    QByteArray text = FileBytes(path);
+    if (!text.contains(from)) return false;
+    text.replace(from, to);
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(text) == text.size();
+}
+
 }  // namespace lt::testing
