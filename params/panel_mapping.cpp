@@ -175,6 +175,26 @@ void ReadControlsOf(ParameterLayout layout) {
         ReadStandardControls();
 }
 
+LayoutBlocks PanelBlocksOf(ParameterLayout layout) {
+    const LayoutBlocks kept = BlocksOf(layout);
+    ReadControls(layout);
+    const LayoutBlocks panels = BlocksOf(layout);
+    Para0Of(layout) = kept.para0;
+    Para1Of(layout) = kept.para1;
+    return panels;
+}
+
+bool WordControlOf(ParameterLayout layout, int block, int word, int* panel, int* control) {
+    bool found = false;
+    ForEachControl(layout, [&](const WordControl& c) {
+        if (found || c.block != block || c.word != word) return;
+        *panel = *c.panel;
+        *control = c.control;
+        found = true;
+    });
+    return found;
+}
+
 void ShowStandardBlocks() {
     const ParameterLayout layout = ParameterLayout::Standard;
     ShowBlocks(layout);

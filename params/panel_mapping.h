@@ -12,6 +12,12 @@ void ReadClControls();
 void ShowStandardBlocks();
 void ShowClBlocks();
 void ReadControlsOf(ParameterLayout layout);
+// What the panels hold now, as ReadControlsOf would read it into the layout's blocks (the
+// words no control reads as the blocks hold them); the blocks stay as they are.
+LayoutBlocks PanelBlocksOf(ParameterLayout layout);
+// The control that shows 16-bit word `word` of block `block` (0 PARA0, 1 PARA1) in the
+// layout; false for a word no panel control shows or reads.
+bool WordControlOf(ParameterLayout layout, int block, int word, int* panel, int* control);
 void ShowBlocksOf(ParameterLayout layout);
 // Shows a panel built after the blocks were shown (the settings file's) the words it has
 // controls for, and nothing else; nothing while no blocks were shown.

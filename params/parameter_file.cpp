@@ -19,14 +19,20 @@ int SaveParameterFile(const std::string& path) {
     return IniDocSave(doc.get(), path);
 }
 
-int LoadParameterFile(const std::string& path) {
-    ParameterLayout layout;
-    if (!FileLayoutByClass(&layout)) return kNoParameterLayout;
-    IniDocPtr doc(IniDocCreate());
-    if (!doc) return kIniOutOfMemory;
-    if (int result = IniDocLoad(doc.get(), path, ParameterSectionNames(layout)); result < 0)
+int LoadParameterDoc(const std::string& path, IniDocPtr* doc, ParameterLayout* layout) {
+    if (!FileLayoutByClass(layout)) return kNoParameterLayout;
+    doc->reset(IniDocCreate());
+    if (!*doc) return kIniOutOfMemory;
+    if (int result = IniDocLoad(doc->get(), path, ParameterSectionNames(*layout)); result < 0)
         return result;
-    if (!HoldsParameters(doc.get(), layout)) return kNoParameterSections;
+    if (!HoldsParameters(doc->get(), *layout)) return kNoParameterSections;
+    return 0;
+}
+
+int LoadParameterFile(const std::string& path) {
+    IniDocPtr doc;
+    ParameterLayout layout = ParameterLayout::Standard;
+    if (const int result = LoadParameterDoc(path, &doc, &layout); result < 0) return result;
     GetParameterSections(doc.get(), layout);
     return 0;
 }

@@ -6,6 +6,9 @@
 
 #include <string>
 
+#include "ini/inifile.h"
+#include "params/parameter_set.h"
+
 // SaveParameterFile's result when no sensor was identified: no layout to save, and a file
 // without blocks is no parameter file.
 inline constexpr int kNoParameterLayout = -6001;
@@ -23,6 +26,9 @@ inline constexpr int kNoParameterSections = -6002;
 // are kept while reading, so a large file of other text takes no memory. 0,
 // kNoParameterLayout, kNoParameterSections, or the negative result of the load.
 int LoadParameterFile(const std::string& path);
+// Reads the file as LoadParameterFile does, into a document of the layout's sections
+// alone instead of the blocks. 0 or LoadParameterFile's negative results.
+int LoadParameterDoc(const std::string& path, IniDocPtr* doc, ParameterLayout* layout);
 // Why a load or save with that result failed, to follow the file's name in a message.
 std::string ParameterFileProblem(int result);
 

@@ -1,5 +1,7 @@
 #include "params/parameter_frames.h"
 
+#include <algorithm>
+
 #include "link/com232.h"
 #include "link/exchange.h"
 #include "params/panel_mapping.h"
@@ -8,22 +10,28 @@
 #include "params/sensor_baud.h"
 #include "platform/runtime.h"
 
+bool RequestBlockPayload(uint16_t target, uint16_t block, ParameterBlock* payload) {
+    const uint16_t command = target == kTargetRam ? CMD_READ_RAM : CMD_READ_EEPROM;
+    // The request carries the current values of the block.
+    PackParameterBlock(block);
+    const bool answered = ExchangeCommand({.command = command,
+                                           .argument = block,
+                                           .payload = replyWords,
+                                           .sendingText = "Waiting for parameter-frame ...",
+                                           .textWhenWritten = true});
+    statusText = answered ? "Parameter-frame received! - Line Ok!" : "Timeout-RS-232...";
+    if (answered) std::copy_n(replyWords, kBlockWordCount, payload->begin());
+    return answered;
+}
+
 bool RequestParameterFrame(uint16_t target, uint16_t block) {
     bool timedOut = false;
     if (target != kTargetFile) {
-        const uint16_t command = target == kTargetRam ? CMD_READ_RAM : CMD_READ_EEPROM;
-        // The request carries the current values of the block.
-        PackParameterBlock(block);
-        if (ExchangeCommand({.command = command,
-                             .argument = block,
-                             .payload = replyWords,
-                             .sendingText = "Waiting for parameter-frame ...",
-                             .textWhenWritten = true})) {
+        ParameterBlock payload{};
+        if (RequestBlockPayload(target, block, &payload)) {
             UnpackParameterBlock(block);
             if (target == kTargetRam && block == 1) NoteRamRs232Mode();
-            statusText = "Parameter-frame received! - Line Ok!";
         } else {
-            statusText = "Timeout-RS-232...";
             timedOut = true;
         }
     }

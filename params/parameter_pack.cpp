@@ -36,15 +36,19 @@ ParameterBlock BlockPayload(ParameterLayout layout, int block) {
     return payload;
 }
 
-void SetBlockFromPayload(ParameterLayout layout, int block, const ParameterBlock& payload) {
-    if (block == 0) {
-        Para0Of(layout) = payload;
-        return;
-    }
-    Para1Block& para1 = Para1Of(layout);
+Para1Block Para1OfPayload(const ParameterBlock& payload) {
+    Para1Block para1{};
     std::copy_n(payload.begin(), kPara1WordCount, para1.word.begin());
     para1.umSlope = Join(payload[kSlopeLow], payload[kSlopeHigh]);
     para1.umOffset = static_cast<int32_t>(Join(payload[kOffsetLow], payload[kOffsetHigh]));
+    return para1;
+}
+
+void SetBlockFromPayload(ParameterLayout layout, int block, const ParameterBlock& payload) {
+    if (block == 0)
+        Para0Of(layout) = payload;
+    else
+        Para1Of(layout) = Para1OfPayload(payload);
 }
 
 void PackParameterBlock(int block) {

@@ -69,6 +69,20 @@ std::vector<ParameterField> ParameterFieldsOf(ParameterLayout layout) {
     return fields;
 }
 
+std::vector<std::optional<int64_t>> ParameterValuesIn(const IniDoc* doc, ParameterLayout layout) {
+    std::vector<std::optional<int64_t>> values;
+    for (const ParameterField& field : ParameterFieldsOf(layout)) {
+        int32_t value = 0;
+        if (IniDocGetInt(doc, field.section, field.key, &value) <= 0)
+            values.emplace_back();
+        else if (field.key == kSlopeKey || field.key == kOffsetKey)
+            values.emplace_back(value);
+        else
+            values.emplace_back(static_cast<uint16_t>(value));
+    }
+    return values;
+}
+
 int PutParameterSections(IniDoc* doc, ParameterLayout layout) {
     int result = 0;
     for (const ParameterField& f : ParameterFieldsOf(layout)) {

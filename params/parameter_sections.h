@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,3 +31,6 @@ struct ParameterField {
 };
 // Every word of the layout's blocks in file order, valued as PutParameterSections puts them.
 std::vector<ParameterField> ParameterFieldsOf(ParameterLayout layout);
+// The document's value for each field of ParameterFieldsOf, as GetParameterSections takes
+// it (valued as PutParameterSections puts it); nullopt for a key missing or not a number.
+std::vector<std::optional<int64_t>> ParameterValuesIn(const IniDoc* doc, ParameterLayout layout);

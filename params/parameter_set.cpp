@@ -55,6 +55,10 @@ Para1Block& Para1Of(ParameterLayout layout) {
     return layout == ParameterLayout::Cl ? parameterSet.cl1 : parameterSet.std1;
 }
 
+LayoutBlocks BlocksOf(ParameterLayout layout) {
+    return {Para0Of(layout), Para1Of(layout)};
+}
+
 int VideoThresholdWord(ParameterLayout layout) {
     return layout == ParameterLayout::Cl ? para0::kClVideoThreshold : para0::kVideoThreshold;
 }

@@ -51,6 +51,13 @@ struct Para1Block {
     int32_t umOffset;
 };
 
+// Both blocks of one layout, as one source (the panels, the sensor's RAM or EEPROM, a
+// file) holds them.
+struct LayoutBlocks {
+    ParameterBlock para0{};
+    Para1Block para1{};
+};
+
 struct ParameterSet {
     ParameterBlock std0;  // PARA0, standard layout
     Para1Block std1;      // PARA1, standard layout
@@ -80,6 +87,8 @@ bool FileLayoutByClass(ParameterLayout* layout);
 
 ParameterBlock& Para0Of(ParameterLayout layout);
 Para1Block& Para1Of(ParameterLayout layout);
+// A copy of the layout's two blocks.
+LayoutBlocks BlocksOf(ParameterLayout layout);
 // Word number of Video-Threshold in PARA0 of the layout.
 int VideoThresholdWord(ParameterLayout layout);
 
@@ -87,6 +96,8 @@ int VideoThresholdWord(ParameterLayout layout);
 // first (words 11, 12 the slope, 13, 14 the offset).
 ParameterBlock BlockPayload(ParameterLayout layout, int block);
 void SetBlockFromPayload(ParameterLayout layout, int block, const ParameterBlock& payload);
+// PARA1 of its payload form.
+Para1Block Para1OfPayload(const ParameterBlock& payload);
 
 // Writes the active layout's block into replyWords 0 to 14 (the next frame's payload),
 // then FillLimitLines. Block numbers other than 0 and 1 do nothing.

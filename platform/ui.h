@@ -159,6 +159,9 @@ int GetCtrlBoundingRect(int panel, int control, int* top, int* left, int* height
 // Rings: label and value of item `index`.
 int ReplaceListItem(int panel, int control, int index, const std::string& label, int value);
 int GetNumListItems(int panel, int control, int* count);
+// The index of the ring's first item of value `value`, or UIE_VALUE_NOT_IN_LIST.
+int GetIndexFromValue(int panel, int control, int* index, int value);
+int GetLabelFromIndex(int panel, int control, int index, std::string* label);
 
 // Text boxes (multi-line text: help boxes, status boxes, file-name boxes).
 int ResetTextBox(int panel, int control, const std::string& text);

@@ -406,6 +406,23 @@ int GetNumListItems(int panel, int control, int* count) {
         return 0;
     });
 }
+int GetIndexFromValue(int panel, int control, int* index, int value) {
+    return WithControl(panel, control, [&](Control& c) -> int {
+        if (!lt::headless::Is(c, "QComboBox")) return UIE_BAD_CONTROL;
+        const auto it = std::find(c.itemValues.begin(), c.itemValues.end(), value);
+        if (it == c.itemValues.end()) return UIE_VALUE_NOT_IN_LIST;
+        *index = static_cast<int>(it - c.itemValues.begin());
+        return 0;
+    });
+}
+int GetLabelFromIndex(int panel, int control, int index, std::string* label) {
+    return WithControl(panel, control, [&](Control& c) -> int {
+        if (!lt::headless::Is(c, "QComboBox")) return UIE_BAD_CONTROL;
+        if (index < 0 || index >= static_cast<int>(c.itemValues.size())) return UIE_BAD_ATTRIBUTE;
+        *label = lt::headless::RingLabel(c, static_cast<size_t>(index));
+        return 0;
+    });
+}
 int ResetTextBox(int panel, int control, const std::string& text) {
     return WithControl(panel, control, [&](Control& c) { return c.text = text, 0; });
 }

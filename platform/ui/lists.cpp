@@ -33,6 +33,29 @@ int GetNumListItems(int panel, int control, int* count) {
     });
 }
 
+int GetIndexFromValue(int panel, int control, int* index, int value) {
+    return WithControl(panel, control, [&](QWidget* w) -> int {
+        auto* ring = qobject_cast<QComboBox*>(w);
+        if (!ring) return UIE_BAD_CONTROL;
+        for (int i = 0; i < ring->count(); ++i) {
+            if (ring->itemData(i).toInt() != value) continue;
+            *index = i;
+            return 0;
+        }
+        return UIE_VALUE_NOT_IN_LIST;
+    });
+}
+
+int GetLabelFromIndex(int panel, int control, int index, std::string* label) {
+    return WithControl(panel, control, [&](QWidget* w) -> int {
+        auto* ring = qobject_cast<QComboBox*>(w);
+        if (!ring) return UIE_BAD_CONTROL;
+        if (index < 0 || index >= ring->count()) return UIE_BAD_ATTRIBUTE;
+        *label = ring->itemText(index).toStdString();
+        return 0;
+    });
+}
+
 int ResetTextBox(int panel, int control, const std::string& text) {
     return SetCtrlVal(panel, control, text);
 }
