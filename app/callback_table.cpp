@@ -25,6 +25,7 @@ const NamedCallback kCallbacks[] = {
     {"CC_BTNRun", CC_BTNRun},
     {"CC_BTNStop", CC_BTNStop},
     {"CC_TOGGButtonZoom", CC_TOGGButtonZoom},
+    {"CC_TOGGButtonHold", CC_TOGGButtonHold},
     {"CC_GRAPHRaw", CC_GRAPHRaw},
     {"CC_BTNVideo", CC_BTNVideo},
     {"CC_SLIDEVideoThreshold", CC_SLIDEVideoThreshold},

@@ -73,6 +73,8 @@ void PlotData(const uint16_t* samples, const double* x);
 int CC_BTNRun(int panel, int control, int event);
 int CC_BTNStop(int panel, int control, int event);
 int CC_TOGGButtonZoom(int panel, int control, int event);
+// HOLD: on, the graphs keep their picture while the modes go on; off, they show the newest.
+int CC_TOGGButtonHold(int panel, int control, int event);
 int CC_GRAPHRaw(int panel, int control, int event);
 int CC_BTNVideo(int panel, int control, int event);
 int CC_SLIDEVideoThreshold(int panel, int control, int event);

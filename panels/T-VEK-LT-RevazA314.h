@@ -65,7 +65,8 @@ inline constexpr const char* kPanelResourceFile = "T-VEK-LT-RevazA314.uir";
     X(MAIN, HelpBox1, TextBox)              \
     X(MAIN, HelpBox2, TextBox)              \
     X(MAIN, PortDeviceIndicator, Indicator) \
-    X(MAIN, ConnectionState, Label)
+    X(MAIN, ConnectionState, Label)         \
+    X(MAIN, HoldToggle, Toggle)
 
 #define LT_PARA1_CONTROLS(X)            \
     X(PARA1, DROPevalmode, Ring)        \

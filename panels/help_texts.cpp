@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "panels/T-VEK-LT-RevazA314.h"
+#include "panels/keys_help.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -54,6 +55,9 @@ const HelpEntry kHelpTable[] = {
     {MAIN, MAIN_ZoomToggle, MAIN_ZoomToggle, kBox1, 1, 10, -10,
      "ZOOM-TOGGLE-BUTTON:\nActivate / Deactivate automatic\nzoom function for y-axis of "
      "\nmeasurement-values. RUN-mode"},
+    {MAIN, MAIN_HoldToggle, MAIN_HoldToggle, kBox1, 1, 10, -10,
+     "HOLD-TOGGLE-BUTTON (key H):\nFreeze the graphs to read, zoom and\nmeasure them. RUN, VIDEO "
+     "and DATA\ngo on underneath.\nAll keys: F1"},
     {MAIN, MAIN_BTNSend, MAIN_BTNSend, kBox1, 1, 20, -20,
      "SEND-BUTTON:\nSend parameter-frame to EEPROM- or\nRAM-memory of the T-VEK-sensor!"},
     {MAIN, MAIN_BTNGet, MAIN_BTNGet, kBox1, 1, 20, -20,
@@ -231,6 +235,7 @@ int ShowHelp(int panel, int control) {
 
 void InstallHelpOnHover() {
     InstallHelpHooks(HelpTextOf, HideOpenHelp);
+    InstallKeysHelp(ShowKeysHelp);
 }
 
 int CC_HelpText1(int /*panel*/, int /*control*/, int event) {

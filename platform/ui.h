@@ -57,6 +57,7 @@ enum CtrlAttribute {
     ATTR_ZPLANE_POSITION,  // int: 0 is in front of every other control of the panel
     ATTR_TOOLTIP_TEXT,     // string shown while the pointer rests on the control
     ATTR_MARK_TEXT,        // string: a number indicator's short mark (a verdict)
+    ATTR_GRAPH_HELD,       // int 0/1: the graph keeps its picture while plotting goes on
 };
 
 // Trace attributes of a strip chart, and plot attributes.
@@ -180,6 +181,8 @@ int SetWaitCursor(int on);
 // unless the control has a tooltip of its own. Escape in any panel first asks `dismiss`,
 // which returns non-zero when it closed something (the key then goes no further).
 void InstallHelpHooks(const char* (*textOf)(int panel, int control), int (*dismiss)());
+// F1 in any panel runs `showKeys` (the help on the keys).
+void InstallKeysHelp(int (*showKeys)());
 
 // Event loop.
 int RunUserInterface();

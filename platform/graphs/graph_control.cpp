@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "platform/graph.h"
+#include "platform/graphs/graph_hold.h"
+#include "platform/graphs/graph_interaction.h"
 #include "platform/ui.h"
 #include "platform/ui/colors.h"
 
@@ -81,7 +83,10 @@ GraphControl::GraphControl(QWidget* parent) : QCustomPlot(parent) {
     // A graph is drawn when it is first shown instead.
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     dirty_ = true;
+    interaction_ = std::make_unique<lt::platform::GraphInteraction>(this);
 }
+
+GraphControl::~GraphControl() = default;
 
 QPen GraphControl::crisp(const QPen& pen) const {
     return pen.style() == Qt::NoPen ? pen : CrispPen(pen, devicePixelRatioF());
@@ -110,14 +115,16 @@ void GraphControl::Trace::clear() {
 
 void GraphControl::configureFromProperties() {
     kind_ = property("graphKind").toString() == "strip" ? Kind::Strip : Kind::Xy;
-    const auto range = [this](const char* lo, const char* hi, QCPAxis* axis, bool* autoscale) {
+    const auto range = [this](const char* lo, const char* hi, QCPAxis* axis, QCPRange* manual,
+                              bool* autoscale) {
         const QVariant min = property(lo), max = property(hi);
         if (!min.isValid() || !max.isValid()) return;
-        axis->setRange(min.toDouble(), max.toDouble());
+        *manual = QCPRange(min.toDouble(), max.toDouble());
+        axis->setRange(*manual);
         *autoscale = false;
     };
-    range("xMin", "xMax", xAxis, &autoX_);
-    range("yMin", "yMax", yAxis, &autoY_);
+    range("xMin", "xMax", xAxis, &manualX_, &autoX_);
+    range("yMin", "yMax", yAxis, &manualY_, &autoY_);
     if (property("xName").isValid()) xAxis->setLabel(property("xName").toString());
     if (property("yName").isValid()) yAxis->setLabel(property("yName").toString());
     if (property("precision").isValid())
@@ -268,7 +275,10 @@ bool GraphControl::setScaling(int axis, int mode, double min, double max) {
     const bool isX = axis == VAL_BOTTOM_XAXIS;
     bool& autoscale = isX ? autoX_ : autoY_;
     autoscale = mode == VAL_AUTOSCALE && !(isX && kind_ == Kind::Strip);
-    if (mode == VAL_MANUAL) (isX ? xAxis : yAxis)->setRange(min, max);
+    if (mode == VAL_MANUAL) {
+        (isX ? manualX_ : manualY_) = QCPRange(min, max);
+        if (!viewFixed()) (isX ? xAxis : yAxis)->setRange(min, max);
+    }
     requestReplot();
     return true;
 }
@@ -393,6 +403,9 @@ QCPAxis* GraphControl::axisFor(int attribute) const {
 
 bool GraphControl::setAttribute(int attribute, int value) {
     switch (attribute) {
+        case ATTR_GRAPH_HELD:
+            setHeld(value != 0);
+            return true;
         case ATTR_POINTS_PER_SCREEN:
             setPointsPerScreen(value);
             return true;
@@ -441,6 +454,9 @@ bool GraphControl::setAttribute(int attribute, const QString& value) {
 
 bool GraphControl::attribute(int attribute, int* value) const {
     switch (attribute) {
+        case ATTR_GRAPH_HELD:
+            *value = held() ? 1 : 0;
+            return true;
         case ATTR_POINTS_PER_SCREEN:
             *value = pointsPerScreen_;
             return true;

@@ -5,8 +5,14 @@
 #include <qcustomplot.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace lt::platform {
+class GraphInteraction;
+class HeldPicture;
+}  // namespace lt::platform
 
 class GraphControl : public QCustomPlot {
     Q_OBJECT
@@ -15,6 +21,7 @@ class GraphControl : public QCustomPlot {
     enum class Kind { Xy, Strip };
 
     explicit GraphControl(QWidget* parent = nullptr);
+    ~GraphControl() override;
 
     // Applies the dynamic properties of the .ui file: graphKind ("xy", "strip"),
     // numTraces, pointsPerScreen, xMin/xMax/yMin/yMax, xName/yName, precision.
@@ -64,6 +71,21 @@ class GraphControl : public QCustomPlot {
     int fullReplotCount() const { return fullReplots_; }
     bool replotPending() const { return dirty_; }
 
+    // The user's view: a zoom or pan keeps the axes where the user put them, and HOLD keeps
+    // the picture, while the logic goes on plotting and scaling underneath; resetView()
+    // and releasing HOLD show the logic's ranges and the newest data again.
+    bool userView() const { return userView_; }
+    void setUserRanges(const QCPRange& x, const QCPRange& y);
+    void resetView();
+    void setHeld(bool held);
+    bool held() const { return held_ != nullptr; }
+    // The plots on screen (the held copies while held), in drawing order.
+    std::vector<QCPAbstractPlottable*> shownPlots() const;
+    // Something drawn over the data changed (the measuring cursors): the next redraw draws
+    // every layer.
+    void redrawOverlay();
+    lt::platform::GraphInteraction* interaction() const { return interaction_.get(); }
+
   protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -112,6 +134,9 @@ class GraphControl : public QCustomPlot {
     QCPAxis* axisFor(int attribute) const;
     // A setting other than data changed: the next redraw draws every layer.
     void lookChanged() { ++look_; }
+    bool viewFixed() const { return userView_ || held_ != nullptr; }
+    // The logic's manual ranges, shown when the view is not fixed.
+    void applyLogicRanges();
 
     // Redrawing (graph_redraw.cpp).
     void setUpLayers();
@@ -157,6 +182,14 @@ class GraphControl : public QCustomPlot {
     unsigned long long look_ = 0;
     std::optional<Scene> drawn_;
     std::vector<ShownItem> shown_;  // the data layer at the last redraw
+
+    // The user's view (graph_interaction.cpp, graph_hold.cpp).
+    std::unique_ptr<lt::platform::GraphInteraction> interaction_;
+    std::unique_ptr<lt::platform::HeldPicture> held_;
+    bool userView_ = false;
+    bool overlayChanged_ = false;
+    QCPRange manualX_{0, 100};
+    QCPRange manualY_{0, 100};
 
     bool dirty_ = false;
     int replots_ = 0;

@@ -4,6 +4,7 @@
 // paint event lays it between the unchanged pictures below and above it.
 #include "platform/graphs/graph_control.h"
 #include "platform/graphs/graph_ink.h"
+#include "platform/graphs/graph_interaction.h"
 
 #include <algorithm>
 
@@ -58,13 +59,26 @@ void GraphControl::resizeEvent(QResizeEvent* event) {
 
 void GraphControl::replotNow() {
     dirty_ = false;
-    if (kind_ == Kind::Strip) syncStripData();
-    if (autoX_) xAxis->rescale(true);
-    if (autoY_) yAxis->rescale(true);
-    // The data layer alone when the axes, the size and the look are as last drawn;
-    // QCPLayer::replot draws every layer itself when another one changed (a plot added
-    // or removed).
-    if (drawn_ && *drawn_ == scene()) {
+    // Held, the plots on screen are copies: the data given since waits for the release.
+    // A view the user chose stays as it is while the data comes in.
+    const QCPRange x = xAxis->range(), y = yAxis->range();
+    if (!held_) {
+        if (kind_ == Kind::Strip) syncStripData();
+        if (autoX_) xAxis->rescale(true);
+        if (autoY_) yAxis->rescale(true);
+    }
+    if (viewFixed()) {
+        xAxis->setRange(x);
+        yAxis->setRange(y);
+    }
+    const bool sameScene = drawn_ && *drawn_ == scene();
+    const bool overlay = overlayChanged_ || interaction_->overlayFollowsData();
+    overlayChanged_ = false;
+    if (held_ && sameScene && !overlay) return;  // the held picture is on screen
+    // The data layer alone when the axes, the size and the look are as last drawn and
+    // nothing over the data changed; QCPLayer::replot draws every layer itself when
+    // another one changed (a plot added or removed).
+    if (sameScene && !overlay) {
         replotData();
     } else {
         replot(rpQueuedRefresh);

@@ -461,6 +461,7 @@ int SetWaitCursor(int) {
     return 0;
 }
 void InstallHelpHooks(const char* (*)(int, int), int (*)()) {}
+void InstallKeysHelp(int (*)()) {}
 int RunUserInterface() {
     return 0;
 }

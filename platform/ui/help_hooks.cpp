@@ -11,15 +11,24 @@ namespace {
 
 using HelpTextFn = const char* (*)(int panel, int control);
 using DismissFn = int (*)();
+using ShowKeysFn = int (*)();
 
 class HelpHooks : public QObject {
   public:
     HelpTextFn textOf = nullptr;
     DismissFn dismiss = nullptr;
+    ShowKeysFn showKeys = nullptr;
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::ToolTip)
             return toolTip(watched, static_cast<QHelpEvent*>(event));
+        // F1 in a panel (not in a dialog that is open over it).
+        if (event->type() == QEvent::KeyPress && showKeys && watched->isWidgetType() &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+            !QApplication::activeModalWidget() && !QApplication::activePopupWidget()) {
+            showKeys();
+            return true;
+        }
         if (event->type() == QEvent::KeyPress && dismiss &&
             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && watched->isWidgetType())
             return dismiss() != 0;
@@ -39,14 +48,22 @@ class HelpHooks : public QObject {
     }
 };
 
-}  // namespace
-
-void InstallHelpHooks(HelpTextFn textOf, DismissFn dismiss) {
+HelpHooks& Hooks() {
     static HelpHooks* hooks = nullptr;
     if (!hooks) {
         hooks = new HelpHooks();
         qApp->installEventFilter(hooks);
     }
-    hooks->textOf = textOf;
-    hooks->dismiss = dismiss;
+    return *hooks;
+}
+
+}  // namespace
+
+void InstallHelpHooks(HelpTextFn textOf, DismissFn dismiss) {
+    Hooks().textOf = textOf;
+    Hooks().dismiss = dismiss;
+}
+
+void InstallKeysHelp(ShowKeysFn showKeys) {
+    Hooks().showKeys = showKeys;
 }

@@ -13,6 +13,7 @@
 #include "platform/graphs/graph_export.h"
 #include "platform/graphs/graph_legend.h"
 #include "platform/ui.h"
+#include "platform/ui/button_keys.h"
 #include "platform/ui/callbacks.h"
 #include "platform/ui/numeric_display.h"
 #include "platform/ui/panel_registry.h"
@@ -147,6 +148,7 @@ int InstallPanel(QWidget* root, int parentPanel, int resourceId) {
     }
     for (const auto& [id, widget] : FindPanel(handle)->controls) {
         PrepareControl(widget);
+        AddButtonKey(widget);
         if (!widget->property("callback").toString().isEmpty()) ConnectControlEvents(widget);
     }
     if (parentRoot) {

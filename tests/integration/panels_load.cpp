@@ -73,6 +73,7 @@ std::vector<std::string> NamedCallbacks() {
         "CC_RBTFile",
         "CC_ButtonReset",
         "CC_TOGGButtonZoom",
+        "CC_TOGGButtonHold",
         "CC_GRAPHRaw",
         "CC_GRAPHVideo",
         "CC_GRAPHData",
