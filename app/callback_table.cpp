@@ -1,5 +1,6 @@
 // Every control callback of the program, by the name the panels give it.
 #include "app/layer_hooks.h"
+#include "app/recording_open.h"
 #include "app/startup.h"
 #include "app/statistics_view.h"
 #include "app/subpanels.h"

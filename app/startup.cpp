@@ -53,6 +53,7 @@ const PanelSlot kLaterPanels[] = {
     {&panelRecorder, 1, RECORDER, kChildTop, kChildLeft},
     {&panelCalib, 1, CALIB, kChildTop, kChildLeft},
     {&panelStats, 1, STATS, kChildTop, kChildLeft},
+    {&panelReplay, 0, REPLAY},
 };
 
 template <std::size_t N>
@@ -140,7 +141,7 @@ void ShowStartupPanels() {
 void DiscardAllPanels() {
     DiscardComboBox(panelConnect, CONNECT_EDITIpAdress);
     for (int* panel : {&panelPara1, &panelPara2, &panelCalib, &panelRecorder, &panelStats,
-                       &panelConnect, &panelMain}) {
+                       &panelReplay, &panelConnect, &panelMain}) {
         if (*panel > 0) DiscardPanel(*panel);
         *panel = -1;
     }

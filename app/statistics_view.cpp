@@ -9,7 +9,6 @@
 #include "display/live_statistics.h"
 #include "display/shown_values.h"
 #include "panels/T-VEK-LT-RevazA314.h"
-#include "platform/default_folders.h"
 #include "platform/runtime.h"
 #include "recorder/record_statistics.h"
 #include "recorder/recorder.h"
@@ -114,6 +113,13 @@ bool ViewOnScreen() {
            visible != 0;
 }
 
+void ShowRecording(const std::string& fileName) {
+    showingRecording = true;
+    ShowSource("RECORDING: " + fileName);
+    ShowStatisticsView();
+}
+
+// The recording that has just ended.
 void OpenRecording(const std::string& path) {
     recordPositions.SetBand(RollGraphBand());
     std::string error;
@@ -121,9 +127,7 @@ void OpenRecording(const std::string& path) {
         MessagePopup("ATTENTION!", "Cannot show the statistics of the recording:\n" + error);
         return;
     }
-    showingRecording = true;
-    ShowSource("RECORDING: " + std::filesystem::path(path).filename().string());
-    ShowStatisticsView();
+    ShowRecording(std::filesystem::path(path).filename().string());
 }
 
 void ShowLiveFigures(bool last) {
@@ -157,6 +161,12 @@ void ShowStatisticsView(bool paced) {
                   p.mean);
 }
 
+void ShowRecordingStatistics(const std::string& fileName, const std::vector<RecordRow>& rows) {
+    recordPositions.SetBand(RollGraphBand());
+    AddRecordRows(rows, &recordPositions, &recordMillimetres);
+    ShowRecording(fileName);
+}
+
 void InstallStatisticsView() {
     liveStatisticsView.due = ShowLiveFigures;
     liveStatisticsView.resumed = BackToLive;
@@ -178,16 +188,5 @@ int CC_BTNResetStatistics(int /*panel*/, int /*control*/, int event) {
     ResetLiveStatistics();
     BackToLive();
     ShowStatisticsView();
-    return 0;
-}
-
-// The recorder's folder and file name, existing files only.
-int CC_BTNOpenRecording(int /*panel*/, int /*control*/, int event) {
-    if (event != EVENT_COMMIT) return 0;
-    std::string path;
-    if (FileSelectPopup(DefaultDataDir(), "RECORD.DAT", "*.dat", "T-VEK-Series Recorder-File:",
-                        VAL_LOAD_BUTTON, &path) == VAL_NO_FILE_SELECTED)
-        return 0;
-    OpenRecording(path);
     return 0;
 }

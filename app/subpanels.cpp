@@ -49,6 +49,14 @@ int SelectSubPanel(const SubPanelToggle& chosen, int event) {
 
 }  // namespace
 
+void ShowSubPanel(int toggle) {
+    for (const auto& t : kToggles) {
+        if (t.toggle != toggle) continue;
+        SelectSubPanel(t, EVENT_LEFT_CLICK);
+        SelectSubPanel(t, EVENT_COMMIT);
+    }
+}
+
 int CC_TOGGBTN_Para1(int, int, int event) {
     return SelectSubPanel(kToggles[0], event);
 }

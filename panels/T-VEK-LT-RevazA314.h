@@ -2,7 +2,7 @@
 // control ids and the panel handles of the running program.
 //
 // Every control is listed once, in the X-macro of its panel, as X(PANEL, Name, Kind):
-//   PANEL  the panel prefix (MAIN, PARA1, PARA2, RECORDER, CALIB, STATS, CONNECT)
+//   PANEL  the panel prefix (MAIN, PARA1, PARA2, RECORDER, CALIB, STATS, CONNECT, REPLAY)
 //   Name   the control's name = the widget's objectName in the .ui file
 //   Kind   the widget kind the runtime expects, by its Qt class in the .ui file:
 //            Button QPushButton          Toggle  QPushButton, checkable
@@ -21,7 +21,16 @@
 #pragma once
 
 // Panel resource ids.
-enum { CALIB = 1, CONNECT = 2, MAIN = 3, PARA1 = 4, PARA2 = 5, RECORDER = 6, STATS = 7 };
+enum {
+    CALIB = 1,
+    CONNECT = 2,
+    MAIN = 3,
+    PARA1 = 4,
+    PARA2 = 5,
+    RECORDER = 6,
+    STATS = 7,
+    REPLAY = 8
+};
 
 inline constexpr const char* kPanelResourceFile = "T-VEK-LT-RevazA314.uir";
 
@@ -102,7 +111,8 @@ inline constexpr const char* kPanelResourceFile = "T-VEK-LT-RevazA314.uir";
     X(RECORDER, DurationDays, Indicator)          \
     X(RECORDER, DurationHours, Indicator)         \
     X(RECORDER, DurationMinutes, Indicator)       \
-    X(RECORDER, DurationSeconds, Indicator)
+    X(RECORDER, DurationSeconds, Indicator)       \
+    X(RECORDER, BTNOpenRecording, Button)
 
 #define LT_CALIB_CONTROLS(X)       \
     X(CALIB, ModelBox, TextBox)    \
@@ -151,6 +161,10 @@ inline constexpr const char* kPanelResourceFile = "T-VEK-LT-RevazA314.uir";
     X(CONNECT, PopupHelpBox, TextBox)         \
     X(CONNECT, CBTNSearch, Button)
 
+#define LT_REPLAY_CONTROLS(X)      \
+    X(REPLAY, ReplaySource, Label) \
+    X(REPLAY, ReplayGraph, Graph)
+
 // Every panel with its control list, as P(PANEL, LIST).
 #define LT_PANELS(P)                  \
     P(MAIN, LT_MAIN_CONTROLS)         \
@@ -159,7 +173,8 @@ inline constexpr const char* kPanelResourceFile = "T-VEK-LT-RevazA314.uir";
     P(RECORDER, LT_RECORDER_CONTROLS) \
     P(CALIB, LT_CALIB_CONTROLS)       \
     P(STATS, LT_STATS_CONTROLS)       \
-    P(CONNECT, LT_CONNECT_CONTROLS)
+    P(CONNECT, LT_CONNECT_CONTROLS)   \
+    P(REPLAY, LT_REPLAY_CONTROLS)
 
 // The control ids: one enumeration per panel, PANEL_NO_CONTROL (1) and then its controls.
 #define LT_CONTROL_ENUMERATOR(PANEL, Name, Kind) PANEL##_##Name,
@@ -177,6 +192,7 @@ extern int panelRecorder;
 extern int panelCalib;
 extern int panelStats;
 extern int panelConnect;
+extern int panelReplay;
 
 // Registers every control id of every panel with the runtime (before LoadPanel).
 void RegisterPanelControlIds();

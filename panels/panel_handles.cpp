@@ -8,3 +8,4 @@ int panelRecorder = -1;
 int panelCalib = -1;
 int panelStats = -1;
 int panelConnect = -1;
+int panelReplay = -1;

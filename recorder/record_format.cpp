@@ -1,6 +1,7 @@
 #include "recorder/record_format.h"
 
 #include <charconv>
+#include <iterator>
 
 namespace {
 
@@ -12,6 +13,17 @@ std::string ShortestText(T value) {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
+
+// Labels of header lines 1 to 6, each followed by its value.
+constexpr const char* kHeaderLabels[] = {
+    "Date:\t",
+    "Time:\t",
+    "Time-Increment[s]:\t",
+    "Number of Samples:\t",
+    "Offset-Value [\xB5m]:\t",
+    "Slope-Value [\xB5m/pixel]:\t",
+};
+constexpr int kColumnLine = 7;
 
 // Column names by RS-232 mode; the rows hold five values in every mode.
 const char* ColumnNames(int mode) {
@@ -37,12 +49,13 @@ std::string NumberText(float value) {
 
 std::string RecordHeaderText(const RecordHeader& h) {
     std::string text;
-    text += "Date:\t" + h.date + kLineEnd;
-    text += "Time:\t" + h.time + kLineEnd;
-    text += "Time-Increment[s]:\t" + NumberText(h.timeIncrement) + kLineEnd;
-    text += "Number of Samples:\t" + std::to_string(h.sampleCount) + kLineEnd;
-    text += "Offset-Value [\xB5m]:\t" + std::to_string(h.umOffset) + kLineEnd;
-    text += "Slope-Value [\xB5m/pixel]:\t" + NumberText(h.umSlope) + kLineEnd;
+    const std::string values[] = {h.date,
+                                  h.time,
+                                  NumberText(h.timeIncrement),
+                                  std::to_string(h.sampleCount),
+                                  std::to_string(h.umOffset),
+                                  NumberText(h.umSlope)};
+    for (size_t i = 0; i < std::size(values); ++i) text += kHeaderLabels[i] + values[i] + kLineEnd;
     text += ColumnNames(h.rs232Mode);
     return text;
 }
@@ -120,22 +133,18 @@ bool ParseRecordText(std::string_view text, RecordHeader* header, std::vector<Re
         *badLine = number;
         return false;
     };
-    const auto header_line = [&](std::string_view label) {
-        ++number;
+    const auto header_line = [&] {
+        const char* label = kHeaderLabels[number++];
         return NextLine(text, &pos, &line) && ValueAfter(line, label, &value);
     };
-    if (!header_line("Date:\t")) return fail();
+    if (!header_line()) return fail();
     header->date = std::string(value);
-    if (!header_line("Time:\t")) return fail();
+    if (!header_line()) return fail();
     header->time = std::string(value);
-    if (!header_line("Time-Increment[s]:\t") || !NumberOf(value, &header->timeIncrement))
-        return fail();
-    if (!header_line("Number of Samples:\t") || !NumberOf(value, &header->sampleCount))
-        return fail();
-    if (!header_line("Offset-Value [\xB5m]:\t") || !NumberOf(value, &header->umOffset))
-        return fail();
-    if (!header_line("Slope-Value [\xB5m/pixel]:\t") || !NumberOf(value, &header->umSlope))
-        return fail();
+    if (!header_line() || !NumberOf(value, &header->timeIncrement)) return fail();
+    if (!header_line() || !NumberOf(value, &header->sampleCount)) return fail();
+    if (!header_line() || !NumberOf(value, &header->umOffset)) return fail();
+    if (!header_line() || !NumberOf(value, &header->umSlope)) return fail();
     ++number;
     if (!NextLine(text, &pos, &line) || (header->rs232Mode = ModeOfColumns(line)) < 0)
         return fail();
@@ -148,4 +157,15 @@ bool ParseRecordText(std::string_view text, RecordHeader* header, std::vector<Re
         rows->push_back(row);
     }
     return true;
+}
+
+std::string RecordLineWanted(int number) {
+    if (number < 1) return {};
+    if (number <= static_cast<int>(std::size(kHeaderLabels))) {
+        std::string_view label = kHeaderLabels[number - 1];
+        label.remove_suffix(1);  // TAB
+        return "\"" + std::string(label) + (number <= 2 ? "\" and a text" : "\" and a number");
+    }
+    if (number == kColumnLine) return "the column names of a recording";
+    return "five whole numbers separated by TABs";
 }

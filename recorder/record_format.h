@@ -40,3 +40,7 @@ struct RecordRow {
 // (1-based) of the first line that does not fit.
 bool ParseRecordText(std::string_view text, RecordHeader* header, std::vector<RecordRow>* rows,
                      int* badLine);
+// What line `number` (1-based) of a record file must hold, in words, for a message about a
+// line that does not fit ("Time-Increment[s]:" and a number; five whole numbers...). Its
+// label's micro sign is the single byte 0xB5, as in the file.
+std::string RecordLineWanted(int number);

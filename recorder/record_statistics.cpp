@@ -1,12 +1,6 @@
 #include "recorder/record_statistics.h"
 
-#include "platform/files.h"
-
-namespace {
-
-constexpr int kNoRecordFile = -2;
-
-}  // namespace
+#include "recorder/record_read.h"
 
 void AddRecordRows(const std::vector<RecordRow>& rows, stats::Statistics* positions,
                    stats::Statistics* millimetres) {
@@ -27,18 +21,9 @@ int LoadRecordStatistics(const std::string& path, stats::Statistics* positions,
                          stats::Statistics* millimetres, std::string* error) {
     positions->Reset();
     millimetres->Reset();
-    std::string text;
-    if (const int read = ReadWholeFile(path, &text); read < 0) {
-        *error = "cannot read " + path;
-        return read;
-    }
     RecordHeader header;
     std::vector<RecordRow> rows;
-    int badLine = 0;
-    if (!ParseRecordText(text, &header, &rows, &badLine)) {
-        *error = path + " is no record file (line " + std::to_string(badLine) + ")";
-        return kNoRecordFile;
-    }
+    if (const int read = ReadRecordFile(path, &header, &rows, error); read < 0) return read;
     AddRecordRows(rows, positions, millimetres);
     return 0;
 }

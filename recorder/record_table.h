@@ -11,6 +11,9 @@
 // the PC asked for sample by sample (its increment above 0) keeps that schedule; with
 // the sensor sending on its own the rows come as frames arrive.
 bool RowsFollowTheIncrement(const RecordHeader& header);
+// Where they do: row `number` (from 1) was due `number` increments after the header's
+// start time, in seconds.
+double RowSeconds(const RecordHeader& header, size_t number);
 
 // UTF-8 CSV, CR LF: one header row naming all six columns (time [s], then the five row
 // values by what they hold, also where a mode's column line names fewer), one row per

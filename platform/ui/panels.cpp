@@ -58,8 +58,8 @@ bool RegisterResourceFile(const std::string& file) {
 }
 
 QString PanelFileOf(int resourceId) {
-    static const char* const names[] = {"calib", "connect",  "main", "para1",
-                                        "para2", "recorder", "stats"};
+    static const char* const names[] = {"calib", "connect",  "main",  "para1",
+                                        "para2", "recorder", "stats", "replay"};
     if (resourceId < 1 || resourceId > static_cast<int>(std::size(names))) return {};
     return QStringLiteral(":/panels/%1.ui").arg(QLatin1String(names[resourceId - 1]));
 }

@@ -248,10 +248,10 @@ TEST_F(HelpBoxes, EveryControlHasATooltipOrAHelpText) {
     const Control controls[] = {LT_PANELS(LT_PANEL_ENTRIES)};
 #undef LT_PANEL_ENTRIES
 #undef LT_CONTROL_ENTRY
-    const std::pair<int, int*> handles[] = {{MAIN, &panelMain},      {PARA1, &panelPara1},
-                                            {PARA2, &panelPara2},    {RECORDER, &panelRecorder},
-                                            {CALIB, &panelCalib},    {STATS, &panelStats},
-                                            {CONNECT, &panelConnect}};
+    const std::pair<int, int*> handles[] = {{MAIN, &panelMain},       {PARA1, &panelPara1},
+                                            {PARA2, &panelPara2},     {RECORDER, &panelRecorder},
+                                            {CALIB, &panelCalib},     {STATS, &panelStats},
+                                            {CONNECT, &panelConnect}, {REPLAY, &panelReplay}};
     const std::string without[] = {"MAIN.HelpBox1", "MAIN.HelpBox2", "CONNECT.PopupHelpBox",
                                    "MAIN.Banner", "MAIN.LogoPicture"};
     for (const Control& c : controls) {

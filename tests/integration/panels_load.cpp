@@ -54,7 +54,7 @@ struct PanelEntry {
 };
 const PanelEntry kPanels[] = {{CALIB, "CALIB"}, {CONNECT, "CONNECT"}, {MAIN, "MAIN"},
                               {PARA1, "PARA1"}, {PARA2, "PARA2"},     {RECORDER, "RECORDER"},
-                              {STATS, "STATS"}};
+                              {STATS, "STATS"}, {REPLAY, "REPLAY"}};
 
 // The callbacks the logic provides: each must be on a panel (the logic registers them
 // by these names, RegisterAllCallbacks).
@@ -269,6 +269,9 @@ TEST_F(PanelsLoad, EveryControlIdNamesOneWidgetOfItsKind) {
     }
 }
 
+// OPEN RECORDING... is one action, offered by the recorder panel and the statistics view.
+const std::set<std::string> kOnTwoPanels = {"CC_BTNOpenRecording"};
+
 TEST_F(PanelsLoad, CallbacksAreRegisteredByTheLogicAndEachIsOnAPanel) {
     const std::vector<std::string> known = NamedCallbacks();
     const std::set<std::string> knownSet(known.begin(), known.end());
@@ -284,7 +287,8 @@ TEST_F(PanelsLoad, CallbacksAreRegisteredByTheLogicAndEachIsOnAPanel) {
             SCOPED_TRACE(std::string(panel.name) + "/" + w->objectName().toStdString());
             EXPECT_TRUE(knownSet.count(callback)) << callback << " is no callback of the logic";
             EXPECT_NE(FindCallback(callback), nullptr) << callback << " is not registered";
-            EXPECT_TRUE(used.insert(callback).second) << callback << " named twice";
+            EXPECT_TRUE(used.insert(callback).second || kOnTwoPanels.count(callback))
+                << callback << " named twice";
             // The logic tells controls apart by id: a control with a callback needs one.
             if (w != root) {
                 EXPECT_GT(ControlId(panel.resourceId, w->objectName().toStdString()), 0);
