@@ -9,6 +9,9 @@
 #include <iterator>
 
 #include "platform/default_folders.h"
+#include "platform/graphs/graph_control.h"
+#include "platform/graphs/graph_cursors.h"
+#include "platform/graphs/graph_interaction.h"
 #include "recorder/record_format.h"
 #include "recorder/recorder.h"
 #include "tests/integration/identify_support.h"
@@ -87,6 +90,28 @@ TEST_F(RecordingReplayWindow, ARequestedRecordingIsReplayedAtItsTimes) {
     EXPECT_EQ(ReplayTimeAxis(), "time since the start [s]");
     EXPECT_EQ(CtrlText(panelStats, STATS_StatSource), "RECORDING: REPLAY.DAT");
     EXPECT_TRUE(PanelShown(panelStats));
+
+    // The replay's cursors (C on its graph) read the file's rows and the time between them.
+    auto* graph = qobject_cast<GraphControl*>(CtrlWidget(panelReplay, REPLAY_ReplayGraph));
+    ASSERT_NE(graph, nullptr);
+    graph->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(graph->window()));
+    graph->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(graph, Qt::Key_C);
+    lt::platform::MeasuringCursors& cursors = graph->interaction()->cursors();
+    ASSERT_TRUE(cursors.shown());
+    cursors.moveTo(0, 0.151);  // row 3
+    cursors.moveTo(1, 0.499);  // row 10
+    const auto a = cursors.reading(0), b = cursors.reading(1);
+    ASSERT_TRUE(a && b);
+    EXPECT_DOUBLE_EQ(a->x, 0.15);
+    EXPECT_EQ(a->y, file.rows[2].measValue);
+    EXPECT_DOUBLE_EQ(b->x, 0.5);
+    EXPECT_EQ(b->y, file.rows[9].measValue);
+    EXPECT_TRUE(
+        cursors.readout().contains(QStringLiteral("\u0394x 0.35 s, \u0394y %1 pixel")
+                                       .arg(file.rows[9].measValue - file.rows[2].measValue)))
+        << cursors.readout().toStdString();
     CloseCom(connection.comPort);
 }
 
