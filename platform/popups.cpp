@@ -10,6 +10,7 @@
 #include <QSortFilterProxyModel>
 #include <cstdio>
 #include <deque>
+#include <map>
 #include <memory>
 
 #include "platform/popups.h"
@@ -98,10 +99,29 @@ class HiddenNamesFilter : public QSortFilterProxyModel {
     QStringList names_;
 };
 
+// The folder a file of each kind was last chosen in, where the next dialog for that kind
+// opens (for this run of the program); a kind not chosen yet opens where the caller says.
+// A kind is the caller's, or its filter and proposed name: parameter files ("*.ini",
+// SEND and GET alike), record files, the linearisation table.
+std::map<std::string, QString>& LastFolders() {
+    static std::map<std::string, QString> folders;
+    return folders;
+}
+
+std::string KindOf(const lt::platform::FileRequest& r) {
+    return r.kind.empty() ? r.filter + '\n' + r.defaultName : r.kind;
+}
+
+QString StartFolder(const lt::platform::FileRequest& r) {
+    const auto last = LastFolders().find(KindOf(r));
+    if (last != LastFolders().end() && QFileInfo(last->second).isDir()) return last->second;
+    return Q(r.defaultDir);
+}
+
 // Qt's own dialog on every platform: the same listing, suffix rule and hidden names
 // everywhere, and the one the tests drive.
 QFileDialog* MakeFileDialog(QWidget* parent, const lt::platform::FileRequest& r) {
-    auto* dialog = new QFileDialog(parent, Q(r.title), Q(r.defaultDir), DialogFilter(r.filter));
+    auto* dialog = new QFileDialog(parent, Q(r.title), StartFolder(r), DialogFilter(r.filter));
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     // The callers ask themselves before they replace an existing file.
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
@@ -117,10 +137,12 @@ QFileDialog* MakeFileDialog(QWidget* parent, const lt::platform::FileRequest& r)
     return dialog;
 }
 
-// What a closed dialog gives the caller.
-int FileChosen(const QFileDialog& dialog, int code, std::string* path) {
+// What a closed dialog gives the caller; its folder is remembered for the kind.
+int FileChosen(const lt::platform::FileRequest& request, const QFileDialog& dialog, int code,
+               std::string* path) {
     if (code != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return VAL_NO_FILE_SELECTED;
     const QString chosen = QDir::toNativeSeparators(dialog.selectedFiles().front());
+    LastFolders()[KindOf(request)] = QFileInfo(chosen).absolutePath();
     if (path) *path = chosen.toStdString();
     return QFileInfo(chosen).isFile() ? VAL_EXISTING_FILE_SELECTED : VAL_NEW_FILE_SELECTED;
 }
@@ -128,7 +150,7 @@ int FileChosen(const QFileDialog& dialog, int code, std::string* path) {
 int AskFile(const lt::platform::FileRequest& request, std::string* path) {
     const std::unique_ptr<QFileDialog> dialog(MakeFileDialog(DialogParent(), request));
     const int code = dialog->exec();
-    return FileChosen(*dialog, code, path);
+    return FileChosen(request, *dialog, code, path);
 }
 
 // The scripted answer of a file popup, or false when the real dialog is to be shown.
@@ -193,8 +215,8 @@ int FileSelectPopup(const std::string& defaultDir, const std::string& defaultNam
 int FileSelectPopup(const std::string& defaultDir, const std::string& defaultName,
                     const std::string& filter, const std::string& title, int buttonMode,
                     const std::vector<std::string>& hiddenNames, std::string* path) {
-    const lt::platform::FileRequest request{defaultDir, defaultName, filter,
-                                            title,      buttonMode,  hiddenNames};
+    const lt::platform::FileRequest request{defaultDir, defaultName, filter, title,
+                                            buttonMode, hiddenNames, {}};
     int result = VAL_NO_FILE_SELECTED;
     if (ScriptedFile(request, &result, path)) return result;
     return AskFile(request, path);
@@ -209,11 +231,12 @@ void OpenFileSelectPopup(QWidget* parent, const FileRequest& request, FileAnswer
         answered(result, path);
         return;
     }
-    OpenDialog(MakeFileDialog(parent, request), [answered](const QFileDialog& dialog, int code) {
-        std::string chosen;
-        const int picked = FileChosen(dialog, code, &chosen);
-        answered(picked, chosen);
-    });
+    OpenDialog(MakeFileDialog(parent, request),
+               [answered, request](const QFileDialog& dialog, int code) {
+                   std::string chosen;
+                   const int picked = FileChosen(request, dialog, code, &chosen);
+                   answered(picked, chosen);
+               });
 }
 
 void OpenConfirmPopup(QWidget* parent, const std::string& title, const std::string& message,
@@ -262,6 +285,7 @@ const std::vector<PopupRecord>& PopupLog() {
 void ClearPopups() {
     Scripted().answers.clear();
     Scripted().log.clear();
+    LastFolders().clear();
 }
 
 }  // namespace lt::testing

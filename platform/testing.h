@@ -34,6 +34,7 @@ struct PopupRecord {
 void ScriptPopups(bool on);
 void QueuePopupAnswer(const PopupAnswer& answer);
 const std::vector<PopupRecord>& PopupLog();
+// Also forgets the folders the file dialogs remember.
 void ClearPopups();
 // With popups scripted, file popups still show Qt's own (non-native) file dialog, for
 // tests that drive it with key clicks; the other popups keep answering from the script.

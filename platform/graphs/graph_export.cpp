@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QSaveFile>
 #include <QShortcut>
@@ -11,10 +14,13 @@
 #include <QToolButton>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "platform/default_folders.h"
 #include "platform/graphs/corner_pin.h"
 #include "platform/graphs/graph_control.h"
+#include "platform/graphs/graph_legend.h"
+#include "platform/graphs/graph_table.h"
 #include "platform/graphs/save_icon.h"
 #include "platform/popups.h"
 #include "platform/ui/open_popups.h"
@@ -32,43 +38,19 @@ QString CsvField(QString text) {
     return '"' + text.replace('"', QStringLiteral("\"\"")) + '"';
 }
 
-QString AxisTitle(const QCPAxis* axis, const char* fallback) {
-    const QString label = axis->label().trimmed();
-    return CsvField(label.isEmpty() ? QString::fromLatin1(fallback) : label);
+QString Number(double value) {
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-void WriteXy(const GraphControl* graph, QTextStream& out) {
-    out << "plot," << AxisTitle(graph->xAxis, "x") << ',' << AxisTitle(graph->yAxis, "y") << "\r\n";
-    int number = 0;
-    for (int i = 0; i < graph->numPlots(); ++i) {
-        if (graph->plotIsRectangle(i)) continue;
-        ++number;
-        std::vector<double> x, y;
-        graph->plotData(i, &x, &y);
-        for (size_t k = 0; k < std::min(x.size(), y.size()); ++k)
-            out << number << ',' << x[k] << ',' << y[k] << "\r\n";
-    }
-}
-
-void WriteStrip(const GraphControl* graph, QTextStream& out) {
-    const QString title = AxisTitle(graph->yAxis, "value");
-    out << "sample";
-    size_t rows = 0;
-    std::vector<std::vector<double>> traces;
-    for (int t = 1; t <= graph->numTraces(); ++t) {
-        traces.push_back(graph->stripTrace(t));
-        rows = std::max(rows, traces.back().size());
-        out << ','
-            << (graph->numTraces() == 1
-                    ? title
-                    : CsvField(QStringLiteral("%1 trace %2").arg(graph->yAxis->label()).arg(t)));
-    }
-    out << "\r\n";
-    for (size_t row = 0; row < rows; ++row) {
-        out << row + 1;
-        for (const auto& trace : traces) {
+void WriteTable(const GraphTable& table, QTextStream& out) {
+    QStringList titles;
+    for (const QString& title : table.titles) titles << CsvField(title);
+    out << titles.join(',') << "\r\n";
+    for (const GraphTable::Row& row : table.rows) {
+        out << Number(row.x);
+        for (const std::optional<double>& value : row.values) {
             out << ',';
-            if (row < trace.size()) out << trace[row];
+            if (value) out << Number(*value);
         }
         out << "\r\n";
     }
@@ -81,12 +63,14 @@ void WriteStrip(const GraphControl* graph, QTextStream& out) {
 void AskExportPath(QWidget* owner, const QString& title, const QString& name, const char* filter,
                    std::function<void(const QString&)> save) {
     const QFileInfo start(DefaultExportPath(name, QStringLiteral("png")));
+    // Graphs and the window are saved to the same place: one kind of file.
     const FileRequest request{start.path().toStdString(),
                               start.fileName().toStdString(),
                               filter,
                               title.toStdString(),
                               VAL_SAVE_BUTTON,
-                              {}};
+                              {},
+                              "exports"};
     const QPointer<QWidget> alive(owner);
     OpenFileSelectPopup(owner->window(), request,
                         [alive, title, save](int result, const std::string& chosen) {
@@ -155,18 +139,23 @@ QToolButton* MakeSaveButton(GraphControl* graph) {
 
 bool SaveGraphPng(GraphControl* graph, const QString& path) {
     graph->replotNow();
-    return graph->savePng(path, 0, 0, graph->devicePixelRatioF());
+    const double ratio = graph->devicePixelRatioF();
+    QPixmap picture = graph->toPixmap(0, 0, ratio);
+    picture.setDevicePixelRatio(ratio);
+    if (QWidget* legend = GraphLegend(graph)) {
+        QPainter painter(&picture);
+        legend->render(&painter, legend->pos());
+    }
+    return picture.save(path, "PNG");
 }
 
-bool SaveGraphCsv(const GraphControl* graph, const QString& path) {
+bool SaveGraphCsv(GraphControl* graph, const QString& path) {
+    if (graph->replotPending()) graph->replotNow();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
     QTextStream out(&file);
-    out.setRealNumberPrecision(10);
-    if (graph->kind() == GraphControl::Kind::Strip)
-        WriteStrip(graph, out);
-    else
-        WriteXy(graph, out);
+    out.setEncoding(QStringConverter::Utf8);
+    WriteTable(TableOf(graph), out);
     out.flush();
     return out.status() == QTextStream::Ok && file.commit();
 }

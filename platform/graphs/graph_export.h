@@ -9,12 +9,12 @@ class QWidget;
 
 namespace lt::platform {
 
-// The graph at its size on screen, at the screen's device-pixel ratio.
+// The graph at its size on screen, at the screen's device-pixel ratio, with its legend.
 bool SaveGraphPng(GraphControl* graph, const QString& path);
-// A header row (column names with units, from the axis titles), then one row per plotted
-// point: "plot,x,y" for an XY graph (rectangles and cursors are marks, not data), "sample"
-// and one column per trace for a strip chart.
-bool SaveGraphCsv(const GraphControl* graph, const QString& path);
+// The graph's table (graph_table.h) as UTF-8 CSV: one header row, the x axis's title then
+// the legend names with their units, and a row for each x position plotted, empty cells
+// where a column has no point there.
+bool SaveGraphCsv(GraphControl* graph, const QString& path);
 bool SaveWindowPng(QWidget* window, const QString& path);
 
 // "<name>_YYYY-MM-DD_hh-mm-ss.<suffix>" in the folder files are saved to by default.

@@ -24,38 +24,48 @@ const QColor kBackground(255, 255, 255, 210);
 const QColor kBorderColour(0xb0, 0xb0, 0xb0);
 const QColor kTextColour(0x20, 0x20, 0x20);
 
-struct Entry {
-    QColor colour;
-    QString sample;  // drawn bold in the colour
-    QString name;
-};
+constexpr const char* kLegendName = "graphLegend";
 
 // "#RRGGBB[ dash|block] name"; nothing for an entry without a name.
-std::vector<Entry> ParseEntries(const QString& legend) {
-    std::vector<Entry> entries;
+std::vector<LegendEntry> ParseEntries(const QString& legend) {
+    std::vector<LegendEntry> entries;
     for (const QString& text : legend.split(';', Qt::SkipEmptyParts)) {
         QStringList words = text.trimmed().split(' ', Qt::SkipEmptyParts);
         if (words.size() < 2) continue;
-        Entry entry{QColor(words.takeFirst()), QStringLiteral("\u2500\u2500"), {}};
+        LegendEntry entry{QColor(words.takeFirst()), LegendEntry::Sample::Line, {}};
         if (words.front() == QLatin1String("dash")) {
-            entry.sample = QStringLiteral("- -");
+            entry.sample = LegendEntry::Sample::Dash;
             words.removeFirst();
         } else if (words.front() == QLatin1String("block")) {
-            entry.sample = QStringLiteral("\u2588");
+            entry.sample = LegendEntry::Sample::Block;
             words.removeFirst();
         }
+        if (words.isEmpty()) continue;
         entry.name = words.join(' ');
         entries.push_back(entry);
     }
     return entries;
 }
 
+// Drawn bold in the entry's colour before its name.
+QString SampleText(LegendEntry::Sample sample) {
+    switch (sample) {
+        case LegendEntry::Sample::Dash:
+            return QStringLiteral("- -");
+        case LegendEntry::Sample::Block:
+            return QStringLiteral("\u2588");
+        default:
+            return QStringLiteral("\u2500\u2500");
+    }
+}
+
 // One line of samples and names in a framed box, drawn with two fonts rather than laid out
 // as rich text: a graph's legend costs the window's start-up next to nothing.
 class LegendStrip : public QWidget {
   public:
-    LegendStrip(std::vector<Entry> entries, QWidget* parent)
+    LegendStrip(std::vector<LegendEntry> entries, QWidget* parent)
         : QWidget(parent), entries_(std::move(entries)) {
+        setObjectName(QLatin1String(kLegendName));
         QFont small = font();
         small.setPointSizeF(small.pointSizeF() * kFontScale);
         setFont(small);
@@ -69,10 +79,10 @@ class LegendStrip : public QWidget {
     QSize sizeHint() const override {
         const QFontMetrics plain(font()), strong(bold_);
         int width = 0;
-        for (const Entry& entry : entries_) {
+        for (const LegendEntry& entry : entries_) {
             if (width > 0) width += gap();
-            width += strong.horizontalAdvance(entry.sample) + plain.horizontalAdvance(' ') +
-                     plain.horizontalAdvance(entry.name);
+            width += strong.horizontalAdvance(SampleText(entry.sample)) +
+                     plain.horizontalAdvance(' ') + plain.horizontalAdvance(entry.name);
         }
         const int height = std::max(plain.height(), strong.height());
         return {width + 2 * (kPaddingX + kBorder), height + 2 * (kPaddingY + kBorder)};
@@ -102,11 +112,12 @@ class LegendStrip : public QWidget {
         const QFontMetrics plain(font()), strong(bold_);
         const int baseline = kBorder + kPaddingY + std::max(plain.ascent(), strong.ascent());
         int x = kBorder + kPaddingX;
-        for (const Entry& entry : entries_) {
+        for (const LegendEntry& entry : entries_) {
+            const QString sample = SampleText(entry.sample);
             painter->setFont(bold_);
             painter->setPen(entry.colour);
-            painter->drawText(x, baseline, entry.sample);
-            x += strong.horizontalAdvance(entry.sample) + plain.horizontalAdvance(' ');
+            painter->drawText(x, baseline, sample);
+            x += strong.horizontalAdvance(sample) + plain.horizontalAdvance(' ');
             painter->setFont(font());
             painter->setPen(kTextColour);
             painter->drawText(x, baseline, entry.name);
@@ -115,15 +126,23 @@ class LegendStrip : public QWidget {
     }
     int gap() const { return 3 * QFontMetrics(font()).horizontalAdvance(' '); }
 
-    std::vector<Entry> entries_;
+    std::vector<LegendEntry> entries_;
     QFont bold_;
     QImage picture_;
 };
 
 }  // namespace
 
+std::vector<LegendEntry> LegendEntries(const GraphControl* graph) {
+    return ParseEntries(graph->property("legend").toString());
+}
+
+QWidget* GraphLegend(const GraphControl* graph) {
+    return graph->findChild<QWidget*>(QLatin1String(kLegendName), Qt::FindDirectChildrenOnly);
+}
+
 void AddGraphLegend(GraphControl* graph) {
-    std::vector<Entry> entries = ParseEntries(graph->property("legend").toString());
+    std::vector<LegendEntry> entries = LegendEntries(graph);
     if (entries.empty()) return;
     auto* legend = new LegendStrip(std::move(entries), graph);
     new CornerPin(legend, kRightRoom, kInset);

@@ -19,6 +19,9 @@ struct FileRequest {
     std::string title;
     int buttonMode = 0;  // VAL_LOAD_BUTTON ...
     std::vector<std::string> hiddenNames;
+    // Dialogs of one kind open in the folder the last one was answered in; without a kind
+    // given, the filter and the proposed name make it.
+    std::string kind;
 };
 
 // `result` as FileSelectPopup returns it (VAL_NO_FILE_SELECTED ...), with the chosen path.

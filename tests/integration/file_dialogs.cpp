@@ -1,11 +1,12 @@
 // The file dialogs as a user meets them: Qt's own dialog, driven with key clicks, not the
 // scripted answers. A new record file is made and recorded into; a parameter file typed
 // without extension is saved as ".ini" and listed and loaded by GET; the settings file
-// is never listed.
+// is never listed; each kind of file opens where its last one was chosen.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <string>
 
+#include "app/recording_open.h"
 #include "connect/handshake.h"
 #include "link/identification.h"
 #include "params/parameter_frames.h"
@@ -126,6 +128,42 @@ TEST_F(RealFileDialogs, AParameterFileWithoutExtensionIsSavedAsIniAndFoundByGet)
     EXPECT_FALSE(listed.contains("LT-Zazir.ini", Qt::CaseInsensitive));
     EXPECT_EQ(StatusLine(), "Parameter read from file!");
     EXPECT_EQ(CtrlInt(panelPara2, PARA2_NEDITTeach), 654);
+}
+
+// Each kind of file opens where its last one was chosen: record files (the recorder's and
+// the statistics' alike) in the folder a record file was last made in, parameter files
+// where they always open until one is chosen elsewhere.
+TEST_F(RealFileDialogs, EachKindOfFileOpensWhereItsLastOneWasChosen) {
+    const QString start = QDir(QString::fromStdString(TempDir())).absolutePath();
+    ASSERT_TRUE(QDir(start).mkdir("elsewhere"));
+    const QString elsewhere = start + "/elsewhere";
+    const auto openedIn = [this](QString* folder, const QString& typed) {
+        OnFileDialog([folder, typed](QFileDialog* dialog) {
+            *folder = dialog->directory().absolutePath();
+            if (typed.isEmpty())
+                dialog->reject();
+            else
+                TypeAndAccept(dialog, typed);
+        });
+    };
+    QString folder;
+    openedIn(&folder, "elsewhere/run1");
+    CC_PICBTNrecfile(panelRecorder, RECORDER_PICBTNrecfile, EVENT_COMMIT);
+    EXPECT_EQ(folder, start) << "the first one where the program saves by default";
+    EXPECT_EQ(recordFilePath, (elsewhere + "/run1.dat").toStdString());
+
+    openedIn(&folder, "run2");
+    CC_PICBTNrecfile(panelRecorder, RECORDER_PICBTNrecfile, EVENT_COMMIT);
+    EXPECT_EQ(folder, elsewhere);
+    EXPECT_EQ(recordFilePath, (elsewhere + "/run2.dat").toStdString());
+    openedIn(&folder, "");
+    CC_BTNOpenRecording(panelStats, STATS_BTNOpenRecording, EVENT_COMMIT);
+    EXPECT_EQ(folder, elsewhere) << "the statistics open a record file there too";
+
+    SelectTransferTarget(kTargetFile);
+    openedIn(&folder, "");
+    CC_BTNSend(panelMain, MAIN_BTNSend, EVENT_COMMIT);
+    EXPECT_EQ(folder, start) << "parameter files are a kind of their own";
 }
 
 }  // namespace

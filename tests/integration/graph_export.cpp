@@ -1,5 +1,6 @@
-// Keeping what a graph shows: PNG at the screen's pixel ratio, CSV with one row a point,
-// and the way a user gets there (Ctrl+S on the graph, the real save dialog).
+// Keeping what a graph shows: PNG at the screen's pixel ratio with its legend, CSV with one
+// header row of legend names and one row a point, and the way a user gets there (Ctrl+S on
+// the graph, the real save dialog).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,12 +14,19 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 #include <utility>
+#include <vector>
 
+#include "app/histogram_plot.h"
 #include "app/startup.h"
+#include "display/display_tables.h"
+#include "display/gui.h"
 #include "panels/T-VEK-LT-RevazA314.h"
+#include "params/parameter_set.h"
 #include "platform/graphs/graph_control.h"
 #include "platform/graphs/graph_export.h"
+#include "platform/graphs/graph_legend.h"
 #include "platform/runtime.h"
 #include "platform/testing.h"
 #include "platform/ui/qt_access.h"
@@ -46,45 +54,122 @@ class GraphExport : public AppFixture {
     QString dir_;
 };
 
-TEST_F(GraphExport, XyGraphGivesOneRowAPointAndNoRowForMarks) {
-    std::vector<double> x(256), y(256);
-    for (int i = 0; i < 256; ++i) x[i] = 4.0 * i, y[i] = i % 50;
-    PlotXY(panelMain, MAIN_VideoGraph, x.data(), y.data(), 256, VAL_FAT_LINE, VAL_NO_POINT,
-           VAL_SOLID, VAL_RED);
-    PlotXY(panelMain, MAIN_VideoGraph, x.data(), x.data(), 10, VAL_THIN_LINE, VAL_NO_POINT,
-           VAL_SOLID, VAL_DK_GREEN);
-    PlotRectangle(panelMain, MAIN_VideoGraph, 1, 1, 10, 10, VAL_RED, VAL_RED);
+// Each graph as the program draws it: one header row, the x axis's title and the names its
+// legend shows with the y axis's unit (a mark's with the x axis's), then one row a plotted
+// point. The histogram's bars are marks its legend does not name: its outline holds them.
+TEST_F(GraphExport, EveryGraphGivesOneHeaderRowOfLegendNamesAndARowAPoint) {
+    FillDisplayTables();
+    uint16_t samples[kProfileSamples];
+    for (int i = 0; i < kProfileSamples; ++i) samples[i] = static_cast<uint16_t>(i * 3 % 200);
+    const auto plotted = [](int panel, int graph) {
+        std::vector<double> x, y;
+        GetGraphPlotData(panel, graph, 0, &x, &y);
+        return static_cast<int>(x.size());
+    };
+    struct Case {
+        const char* name;
+        int panel;
+        int graph;
+        std::function<void()> draw;
+        QString header;
+        std::function<int()> rows;
+    };
+    const std::vector<Case> cases = {
+        {"roll graph", panelMain, MAIN_RollGraph,
+         [] {
+             for (int i = 0; i < 3; ++i) UpdateRollGraphStandard();
+         },
+         "last 100 values,tolerance band 1 [pixel],tolerance band 2 [pixel],teach value [pixel],"
+         "value 1 [pixel],value 2 [pixel],value 3 [pixel]",
+         [] {
+             std::vector<double> trace;
+             GetStripChartTrace(panelMain, MAIN_RollGraph, 1, &trace);
+             return static_cast<int>(trace.size());
+         }},
+        {"intensity profile", panelMain, MAIN_VideoGraph,
+         [&] { PlotVideo(samples, videoThresholdLine, videoAxisTable); },
+         "CCD line [pixel],intensity [counts],threshold [counts]",
+         [&] { return plotted(panelMain, MAIN_VideoGraph); }},
+        {"trigger buffer", panelMain, MAIN_DataGraph, [&] { PlotData(samples, dataAxisTable); },
+         "trigger-buffer index,value [pixel],trigger threshold [pixel],tolerance 1 [pixel],"
+         "tolerance 2 [pixel],teach value [pixel]",
+         [&] { return plotted(panelMain, MAIN_DataGraph); }},
+        // Cursors first (made at start-up), then the object's block: its two edges.
+        {"line graph", panelMain, MAIN_LineGraph,
+         [] {
+             parameterSet.std0[para0::kEvalBegin] = 100;
+             parameterSet.std0[para0::kEvalEnd] = 3900;
+             leftEdge = 1000;
+             rightEdge = 1400;
+             edgeCount = 2;
+             UpdateIndicatorsStandard();
+         },
+         "CCD line [pixel],position [pixel],evaluation window 1 [pixel],"
+         "evaluation window 2 [pixel],object [pixel]",
+         [] { return 5; }},
+        // Five bin edges, and two points each for the band's limits and the mean.
+        {"histogram", panelStats, STATS_HistogramGraph,
+         [] {
+             PlotHistogram(panelStats, STATS_HistogramGraph, {100.0, 10.0, {1, 4, 2, 1}},
+                           stats::Band{95.0, 147.0}, 121.5);
+         },
+         "value [pixel],values,band 1,band 2,mean", [] { return 5 + 2 + 2 + 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.draw();
+        const QString path = Path("graph.csv");
+        ASSERT_TRUE(lt::platform::SaveGraphCsv(GraphCtrl(c.panel, c.graph), path));
+        const QStringList lines = Lines(path);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines[0].toStdString(), c.header.toStdString());
+        EXPECT_EQ(lines.size() - 1, c.rows());
+        const qsizetype columns = c.header.count(',') + 1;
+        for (const QString& line : lines)
+            ASSERT_EQ(line.count(',') + 1, columns) << line.toStdString();
+    }
+}
 
+// Plots with x values of their own share a row where their x is the same and leave the
+// other cells empty; a vertical line's two points at one x take two rows; a plot the legend
+// does not name is "other", a rectangle it does not name no column; a title with a comma is
+// quoted.
+TEST_F(GraphExport, PlotsOfDifferentXShareRowsOnlyWhereXIsTheSame) {
+    const double x1[] = {0, 4, 8}, y1[] = {1, 2, 3};
+    const double x2[] = {4, 5}, y2[] = {0.5, -1};
+    const double x3[] = {8, 8}, y3[] = {0, 10};
     auto* graph = GraphCtrl(panelMain, MAIN_VideoGraph);
+    graph->xAxis->setLabel("line, rising [pixel]");
+    PlotXY(panelMain, MAIN_VideoGraph, x1, y1, 3, VAL_FAT_LINE, VAL_NO_POINT, VAL_SOLID, VAL_RED);
+    PlotXY(panelMain, MAIN_VideoGraph, x2, y2, 2, VAL_THIN_LINE, VAL_NO_POINT, VAL_SOLID,
+           VAL_DK_GREEN);
+    PlotXY(panelMain, MAIN_VideoGraph, x3, y3, 2, VAL_THIN_LINE, VAL_NO_POINT, VAL_SOLID, VAL_BLUE);
+    PlotRectangle(panelMain, MAIN_VideoGraph, 1, 1, 10, 10, VAL_RED, VAL_RED);
     ASSERT_TRUE(lt::platform::SaveGraphCsv(graph, Path("video.csv")));
-    const QStringList lines = Lines(Path("video.csv"));
-    ASSERT_EQ(lines.size(), 1 + 256 + 10);
-    EXPECT_EQ(lines[0], "plot,CCD line [pixel],intensity [counts]");
-    EXPECT_EQ(lines[1], "1,0,0");
-    EXPECT_EQ(lines[256], "1,1020,5");
-    EXPECT_EQ(lines[257], "2,0,0");
+    EXPECT_EQ(Lines(Path("video.csv")),
+              (QStringList{"\"line, rising [pixel]\",intensity [counts],threshold [counts],"
+                           "other [counts]",
+                           "0,1,,", "4,2,0.5,", "5,,-1,", "8,3,,0", "8,,,10"}));
 }
 
-TEST_F(GraphExport, StripChartGivesOneColumnATrace) {
-    const int traces = GraphCtrl(panelMain, MAIN_RollGraph)->numTraces();
-    std::vector<double> values;
-    for (int point = 0; point < 30; ++point)
-        for (int t = 0; t < traces; ++t) values.push_back(point * 10 + t);
-    PlotStripChart(panelMain, MAIN_RollGraph, values.data(), static_cast<int>(values.size()), 0, 0);
-
-    ASSERT_TRUE(lt::platform::SaveGraphCsv(GraphCtrl(panelMain, MAIN_RollGraph), Path("roll.csv")));
-    const QStringList lines = Lines(Path("roll.csv"));
-    ASSERT_EQ(lines.size(), 1 + 30);
-    EXPECT_TRUE(lines[0].startsWith("sample,value [pixel] trace 1,"));
-    EXPECT_EQ(lines[0].count(','), traces);
-    EXPECT_TRUE(lines[30].startsWith("30,290,291"));
-}
-
-TEST_F(GraphExport, PngHasTheGraphsSizeAtThePixelRatio) {
+// The picture holds the legend as the graph shows it, not the save button.
+TEST_F(GraphExport, PngHasTheGraphsSizeAtThePixelRatioAndItsLegend) {
     auto* graph = GraphCtrl(panelMain, MAIN_LineGraph);
     ASSERT_TRUE(lt::platform::SaveGraphPng(graph, Path("line.png")));
-    const QImage image(Path("line.png"));
-    EXPECT_EQ(image.size(), graph->size() * graph->devicePixelRatioF());
+    const QImage image = QImage(Path("line.png")).convertToFormat(QImage::Format_RGB32);
+    const double ratio = graph->devicePixelRatioF();
+    EXPECT_EQ(image.size(), graph->size() * ratio);
+    QWidget* legend = lt::platform::GraphLegend(graph);
+    ASSERT_NE(legend, nullptr);
+    const QImage shown = legend->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect box(legend->pos() * ratio, shown.size());
+    EXPECT_EQ(image.copy(box), shown);
+    auto* button = graph->findChild<QToolButton*>();
+    ASSERT_NE(button, nullptr);
+    const QImage empty =
+        graph->toPixmap(0, 0, ratio).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect place(button->pos() * ratio, button->size() * ratio);
+    EXPECT_EQ(image.copy(place), empty.copy(place)) << "no save button in the picture";
 
     ASSERT_TRUE(lt::platform::SaveWindowPng(PanelWidget(panelMain), Path("window.png")));
     EXPECT_EQ(QImage(Path("window.png")).size(),
@@ -106,9 +191,7 @@ TEST_F(GraphExport, WindowPngShowsTheLegendAndTheNewestData) {
     };
     const QPointF middle(graph->xAxis->coordToPixel(500), graph->yAxis->coordToPixel(0.6));
     EXPECT_EQ(pixel(middle.toPoint()), QColor(Qt::magenta)) << "the rectangle plotted last";
-    QWidget* legend = nullptr;
-    for (QWidget* child : graph->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!qobject_cast<QToolButton*>(child)) legend = child;
+    QWidget* legend = lt::platform::GraphLegend(graph);
     ASSERT_NE(legend, nullptr);
     const QRect box = legend->geometry();
     for (int x = box.left() + 2; x < box.right() - 2; x += 7)
@@ -149,7 +232,9 @@ TEST_F(GraphExport, CtrlSOnAGraphSavesThroughTheDialog) {
     ScriptPopups(true);
     const QStringList lines = Lines(target);
     ASSERT_FALSE(lines.isEmpty());
-    EXPECT_EQ(lines[0], "plot,CCD line [pixel],y");
+    EXPECT_EQ(lines[0],
+              "CCD line [pixel],position [pixel],evaluation window 1 [pixel],"
+              "evaluation window 2 [pixel]");
 }
 
 // A file that is there is replaced only when the question that follows is answered Yes;
