@@ -84,6 +84,7 @@ GraphControl::GraphControl(QWidget* parent) : QCustomPlot(parent) {
     QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
     dirty_ = true;
     interaction_ = std::make_unique<lt::platform::GraphInteraction>(this);
+    applyPalette();
 }
 
 GraphControl::~GraphControl() = default;
@@ -141,7 +142,7 @@ void GraphControl::configureFromProperties() {
 
 int GraphControl::addPlot(const std::vector<double>& x, const std::vector<double>& y, int plotStyle,
                           int pointStyle, int lineStyle, int color) {
-    const QColor c = ColorFromRgb(color);
+    const QColor c = shownColor(color);
     const QPen pen = crisp(QPen(c, plotStyle == VAL_FAT_LINE ? 3 : 1, PenStyleOf(lineStyle)));
     QCPScatterStyle scatter = ScatterOf(pointStyle, c);
     if (plotStyle == VAL_SCATTER && scatter.isNone()) scatter = ScatterOf(VAL_SIMPLE_DOT, c);
@@ -210,9 +211,9 @@ int GraphControl::addRectangle(double x1, double y1, double x2, double y2, int f
     }
     rect->topLeft->setCoords(std::min(x1, x2), std::max(y1, y2));
     rect->bottomRight->setCoords(std::max(x1, x2), std::min(y1, y2));
-    rect->setPen(crisp(QPen(ColorFromRgb(frameColor))));
+    rect->setPen(crisp(QPen(shownColor(frameColor))));
     rect->setBrush(fillColor == VAL_TRANSPARENT ? QBrush(Qt::NoBrush)
-                                                : QBrush(ColorFromRgb(fillColor)));
+                                                : QBrush(shownColor(fillColor)));
     const int handle = nextPlot_++;
     plots_[handle].rect = rect;
     requestReplot();
@@ -315,7 +316,7 @@ void GraphControl::setNumTraces(int count) {
     while (numTraces() < count) {
         Trace trace;
         trace.graph = addGraph();
-        trace.graph->setPen(crisp(QPen(Qt::black)));
+        trace.graph->setPen(crisp(QPen(ink_)));
         strip_.push_back(trace);
     }
     stripChanged_ = true;
@@ -363,7 +364,7 @@ bool GraphControl::setTraceAttribute(int trace, int attribute, int value) {
     QPen pen = graph->pen();
     switch (attribute) {
         case ATTR_TRACE_COLOR:
-            pen.setColor(ColorFromRgb(value));
+            pen.setColor(shownColor(value));
             break;
         case ATTR_TRACE_VISIBLE:
             graph->setVisible(value != 0);
@@ -414,14 +415,17 @@ bool GraphControl::setAttribute(int attribute, int value) {
             return true;
         case ATTR_FRAME_COLOR:
             colors_[0] = value;
+            ownColors_[0] = true;
             setBackground(QBrush(ColorFromRgb(value)));
             break;
         case ATTR_PLOT_BGCOLOR:
             colors_[1] = value;
+            ownColors_[1] = true;
             axisRect()->setBackground(QBrush(ColorFromRgb(value)));
             break;
         case ATTR_TEXT_COLOR:
             colors_[2] = value;
+            ownColors_[2] = true;
             for (QCPAxis* axis : {xAxis, yAxis}) {
                 axis->setLabelColor(ColorFromRgb(value));
                 axis->setTickLabelColor(ColorFromRgb(value));

@@ -89,6 +89,7 @@ class GraphControl : public QCustomPlot {
   protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     // `pen` (width in logical pixels) at least one logical pixel wide, in whole device
@@ -175,6 +176,13 @@ class GraphControl : public QCustomPlot {
     bool autoX_ = true;
     bool autoY_ = true;
     int colors_[3] = {0xFFFFFF, 0xFFFFFF, 0x000000};  // frame, plot area, text
+    bool ownColors_[3] = {false, false, false};       // set by an attribute, not the palette
+
+    // Background, axes and grid in the palette's colours, black traces and marks in its
+    // text colour, ink_ (graph_palette.cpp).
+    void applyPalette();
+    QColor shownColor(int rgb) const;
+    QColor ink_ = Qt::black;
 
     // Plots, traces, rectangles and cursors: the only layer drawn again when nothing
     // else changed since the last full redraw (drawn_).

@@ -20,6 +20,7 @@
 #include "platform/graphs/corner_pin.h"
 #include "platform/graphs/graph_control.h"
 #include "platform/graphs/graph_legend.h"
+#include "platform/graphs/graph_palette.h"
 #include "platform/graphs/graph_table.h"
 #include "platform/graphs/save_icon.h"
 #include "platform/popups.h"
@@ -113,13 +114,18 @@ void ExportWindow(QWidget* window) {
                   });
 }
 
-// A button over the graph's top right corner; not part of the graph as a control.
+// A button over the graph's top right corner; not part of the graph as a control. Its icon
+// is in the colour for the graph's background.
 QToolButton* MakeSaveButton(GraphControl* graph) {
     auto* button = new QToolButton(graph);
+    const auto showIcon = [button, graph] {
+        button->setIcon(SaveIcon(GraphColoursOf(graph->palette()).saveIcon));
+    };
+    showIcon();
+    WhenPaletteChanges(graph, button, showIcon);
     button->setProperty(kFreeWidgetProperty, true);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(SaveIcon());
     button->setToolTip(
         QStringLiteral("Save this graph as a PNG picture or its data as CSV (Ctrl+S)"));
     button->resize(kButtonSize, kButtonSize);

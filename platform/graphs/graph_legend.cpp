@@ -8,6 +8,7 @@
 
 #include "platform/graphs/corner_pin.h"
 #include "platform/graphs/graph_control.h"
+#include "platform/graphs/graph_palette.h"
 
 namespace lt::platform {
 
@@ -20,9 +21,6 @@ constexpr int kPaddingX = 4;
 constexpr int kPaddingY = 1;
 constexpr int kBorder = 1;
 constexpr double kFontScale = 0.9;
-const QColor kBackground(255, 255, 255, 210);
-const QColor kBorderColour(0xb0, 0xb0, 0xb0);
-const QColor kTextColour(0x20, 0x20, 0x20);
 
 constexpr const char* kLegendName = "graphLegend";
 
@@ -74,6 +72,10 @@ class LegendStrip : public QWidget {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_OpaquePaintEvent);
         resize(sizeHint());
+        WhenPaletteChanges(parent, this, [this] {
+            picture_ = QImage();
+            update();
+        });
     }
 
     QSize sizeHint() const override {
@@ -103,11 +105,13 @@ class LegendStrip : public QWidget {
     }
 
   private:
-    // Opaque: the light box on the window's colour.
+    // Opaque: the box in the graph's colours on the window's colour.
     void draw(QPainter* painter) const {
-        painter->fillRect(rect(), palette().brush(backgroundRole()));
-        painter->fillRect(rect(), kBackground);
-        painter->setPen(kBorderColour);
+        const QPalette& graph = parentWidget()->palette();
+        const GraphColours colours = GraphColoursOf(graph);
+        painter->fillRect(rect(), graph.brush(QPalette::Window));
+        painter->fillRect(rect(), colours.legendBox);
+        painter->setPen(colours.legendBorder);
         painter->drawRect(rect().adjusted(0, 0, -1, -1));
         const QFontMetrics plain(font()), strong(bold_);
         const int baseline = kBorder + kPaddingY + std::max(plain.ascent(), strong.ascent());
@@ -115,11 +119,11 @@ class LegendStrip : public QWidget {
         for (const LegendEntry& entry : entries_) {
             const QString sample = SampleText(entry.sample);
             painter->setFont(bold_);
-            painter->setPen(entry.colour);
+            painter->setPen(ShownColour(entry.colour, graph));
             painter->drawText(x, baseline, sample);
             x += strong.horizontalAdvance(sample) + plain.horizontalAdvance(' ');
             painter->setFont(font());
-            painter->setPen(kTextColour);
+            painter->setPen(colours.legendText);
             painter->drawText(x, baseline, entry.name);
             x += plain.horizontalAdvance(entry.name) + gap();
         }

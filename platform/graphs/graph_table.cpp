@@ -6,6 +6,7 @@
 
 #include "platform/graphs/graph_control.h"
 #include "platform/graphs/graph_legend.h"
+#include "platform/graphs/graph_palette.h"
 
 namespace lt::platform {
 
@@ -66,11 +67,12 @@ std::optional<Series> SeriesOf(const QCPLayerable* child) {
 
 // The legend entry that names `series`: its colour, and a block for a rectangle, a line or
 // a dash for anything else (the same kind of line preferred); -1 for none.
-int EntryOf(const Series& series, const std::vector<LegendEntry>& entries) {
+int EntryOf(const Series& series, const std::vector<LegendEntry>& entries,
+            const QPalette& palette) {
     int sameColour = -1;
     for (size_t i = 0; i < entries.size(); ++i) {
         const LegendEntry& entry = entries[i];
-        if (entry.colour.rgb() != series.colour.rgb()) continue;
+        if (ShownColour(entry.colour, palette).rgb() != series.colour.rgb()) continue;
         const bool block = entry.sample == LegendEntry::Sample::Block;
         if ((series.kind == Series::Kind::Rectangle) != block) continue;
         if (block || (entry.sample == LegendEntry::Sample::Dash) == series.dashed)
@@ -138,6 +140,13 @@ std::vector<GraphTable::Row> RowsOf(std::vector<Cell> cells, size_t columns) {
     return rows;
 }
 
+// The data layer, or while the graph is held the copy of it on screen (graph_hold.h).
+const QCPLayer* ShownDataLayer(const GraphControl* graph) {
+    const QCPLayer* live = graph->layer(QStringLiteral("main"));
+    const QCPLayer* held = graph->layer(QStringLiteral("held"));
+    return !live->visible() && held ? held : live;
+}
+
 }  // namespace
 
 GraphTable TableOf(const GraphControl* graph) {
@@ -146,10 +155,10 @@ GraphTable TableOf(const GraphControl* graph) {
     const Quantity y = QuantityOf(graph->yAxis);
     QStringList names, units;
     std::vector<Cell> cells;
-    for (const QCPLayerable* child : graph->layer(QStringLiteral("main"))->children()) {
+    for (const QCPLayerable* child : ShownDataLayer(graph)->children()) {
         const std::optional<Series> series = SeriesOf(child);
         if (!series) continue;
-        const int entry = EntryOf(*series, entries);
+        const int entry = EntryOf(*series, entries, graph->palette());
         if (entry < 0 && series->mark()) continue;
         names << (entry >= 0 ? entries[static_cast<size_t>(entry)].name
                              : UnnamedColumn(entries, y));

@@ -13,14 +13,10 @@ namespace lt::platform {
 
 namespace {
 
-// The button sits on the graph's own background, white in the light and the dark theme
-// alike: a dark blue, as Qt's floppy disk was, not the palette's text colour.
-QColor InkOf(QIcon::Mode mode) {
-    return mode == QIcon::Disabled ? QColor(0xA0, 0xA0, 0xA0) : QColor(0x1F, 0x4E, 0x9C);
-}
-
 class SaveIconEngine : public QIconEngine {
   public:
+    explicit SaveIconEngine(const QColor& ink) : ink_(ink) {}
+
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         const double side = std::min(rect.width(), rect.height());
         const QPointF origin = QRectF(rect).center() - QPointF(side / 2, side / 2);
@@ -64,13 +60,20 @@ class SaveIconEngine : public QIconEngine {
         return picture;
     }
 
-    QIconEngine* clone() const override { return new SaveIconEngine; }
+    QIconEngine* clone() const override { return new SaveIconEngine(ink_); }
+
+  private:
+    QColor InkOf(QIcon::Mode mode) const {
+        return mode == QIcon::Disabled ? QColor(0xA0, 0xA0, 0xA0) : ink_;
+    }
+
+    QColor ink_;
 };
 
 }  // namespace
 
-QIcon SaveIcon() {
-    return QIcon(new SaveIconEngine);
+QIcon SaveIcon(const QColor& ink) {
+    return QIcon(new SaveIconEngine(ink));
 }
 
 }  // namespace lt::platform

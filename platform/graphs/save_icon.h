@@ -2,10 +2,12 @@
 // pixel ratio it is asked for.
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 
 namespace lt::platform {
 
-QIcon SaveIcon();
+// In `ink` (the graph's colours give it), grey when disabled.
+QIcon SaveIcon(const QColor& ink);
 
 }  // namespace lt::platform

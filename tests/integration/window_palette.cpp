@@ -12,6 +12,8 @@
 #include "display/gui.h"
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "params/parameter_set.h"
+#include "platform/graphs/graph_control.h"
+#include "platform/graphs/graph_legend.h"
 #include "platform/runtime.h"
 #include "platform/ui/colors.h"
 #include "platform/ui/qt_access.h"
@@ -133,6 +135,56 @@ TEST_F(DarkTheme, VerdictAndBannerKeepTheirColoursAndStayReadable) {
     }
     QWidget* banner = CtrlWidget(panelMain, MAIN_Banner);
     EXPECT_EQ(PixelOf(banner, QPoint(banner->width() - 3, 3)), QColor(0x00, 0x80, 0xff));
+}
+
+// The graph areas are the theme's too: background, axes and labels from the palette, the
+// traces' colours kept, black (the teach value's) in the theme's text colour so that it
+// stays readable; a change of the graph's palette while it is shown reaches it.
+TEST_F(DarkTheme, GraphsTakeTheThemesColoursAndKeepTheTraces) {
+    const QPalette dark = DarkPalette();
+    UpdateRollGraphStandard();
+    PlotRectangle(panelMain, MAIN_LineGraph, 100, 0.3, 900, 0.9, VAL_RED, VAL_RED);
+    QApplication::processEvents();
+    auto* roll = GraphCtrl(panelMain, MAIN_RollGraph);
+    auto* line = GraphCtrl(panelMain, MAIN_LineGraph);
+    const auto look = [&](const QPalette& palette) {
+        for (GraphControl* graph : {roll, line}) {
+            SCOPED_TRACE(graph->objectName().toStdString());
+            graph->replotNow();
+            EXPECT_EQ(PixelOf(graph, QPoint(3, graph->height() - 3)),
+                      palette.color(QPalette::Base));
+            for (QCPAxis* axis : {graph->xAxis, graph->yAxis}) {
+                EXPECT_EQ(axis->basePen().color(), palette.color(QPalette::Text));
+                EXPECT_EQ(axis->tickLabelColor(), palette.color(QPalette::Text));
+                EXPECT_GE(Contrast(axis->grid()->pen().color(), palette.color(QPalette::Base)),
+                          1.5);
+            }
+            QWidget* legend = lt::platform::GraphLegend(graph);
+            ASSERT_NE(legend, nullptr);
+            const QColor box = PixelOf(legend, QPoint(3, legend->height() / 2));
+            EXPECT_LT(std::abs(Luminance(box) - Luminance(palette.color(QPalette::Base))), 0.1);
+        }
+        EXPECT_EQ(roll->traceGraph(1)->pen().color(), lt::platform::ColorFromRgb(VAL_DK_GREEN));
+        EXPECT_EQ(roll->traceGraph(4)->pen().color(), lt::platform::ColorFromRgb(VAL_RED));
+        EXPECT_EQ(roll->traceGraph(3)->pen().color(), palette.color(QPalette::Text))
+            << "the teach value";
+        const QPointF inside(line->xAxis->coordToPixel(500), line->yAxis->coordToPixel(0.6));
+        EXPECT_EQ(PixelOf(line, inside.toPoint()), QColor(Qt::red));
+    };
+    {
+        SCOPED_TRACE("dark");
+        look(dark);
+    }
+    {
+        SCOPED_TRACE("a light palette");
+        QPalette light;
+        light.setColor(QPalette::Base, Qt::white);
+        light.setColor(QPalette::Text, Qt::black);
+        light.setColor(QPalette::Window, QColor(0xef, 0xef, 0xef));
+        for (GraphControl* graph : {roll, line}) graph->setPalette(light);
+        QApplication::processEvents();
+        look(light);
+    }
 }
 
 }  // namespace
