@@ -152,6 +152,22 @@ TEST_F(GraphExport, PlotsOfDifferentXShareRowsOnlyWhereXIsTheSame) {
                            "0,1,,", "4,2,0.5,", "5,,-1,", "8,3,,0", "8,,,10"}));
 }
 
+// Held, a graph saves the picture on screen, not the data the logic plotted since.
+TEST_F(GraphExport, AHeldGraphSavesWhatItShows) {
+    const double x[] = {1, 2}, shown[] = {10, 20}, later[] = {30, 40};
+    auto* graph = GraphCtrl(panelMain, MAIN_VideoGraph);
+    PlotXY(panelMain, MAIN_VideoGraph, x, shown, 2, VAL_FAT_LINE, VAL_NO_POINT, VAL_SOLID, VAL_RED);
+    graph->replotNow();
+    ASSERT_TRUE(graph->setAttribute(ATTR_GRAPH_HELD, 1));
+    DeleteGraphPlot(panelMain, MAIN_VideoGraph, -1, VAL_IMMEDIATE_DRAW);
+    PlotXY(panelMain, MAIN_VideoGraph, x, later, 2, VAL_FAT_LINE, VAL_NO_POINT, VAL_SOLID, VAL_RED);
+    ASSERT_TRUE(lt::platform::SaveGraphCsv(graph, Path("held.csv")));
+    EXPECT_EQ(Lines(Path("held.csv")).mid(1), (QStringList{"1,10", "2,20"}));
+    graph->setAttribute(ATTR_GRAPH_HELD, 0);
+    ASSERT_TRUE(lt::platform::SaveGraphCsv(graph, Path("live.csv")));
+    EXPECT_EQ(Lines(Path("live.csv")).mid(1), (QStringList{"1,30", "2,40"}));
+}
+
 // The picture holds the legend as the graph shows it, not the save button.
 TEST_F(GraphExport, PngHasTheGraphsSizeAtThePixelRatioAndItsLegend) {
     auto* graph = GraphCtrl(panelMain, MAIN_LineGraph);
