@@ -27,6 +27,7 @@ const NamedCallback kCallbacks[] = {
     {"CC_BTNStop", CC_BTNStop},
     {"CC_TOGGButtonZoom", CC_TOGGButtonZoom},
     {"CC_TOGGButtonHold", CC_TOGGButtonHold},
+    {"CC_DROProllSpan", CC_DROProllSpan},
     {"CC_GRAPHRaw", CC_GRAPHRaw},
     {"CC_BTNVideo", CC_BTNVideo},
     {"CC_SLIDEVideoThreshold", CC_SLIDEVideoThreshold},

@@ -11,6 +11,7 @@
 #include "connect/open_connection.h"
 #include "connect/popup.h"
 #include "display/display_tables.h"
+#include "display/gui.h"
 #include "link/com232.h"
 #include "link/identification.h"
 #include "link/link_controls.h"
@@ -103,6 +104,7 @@ void InitStartValues() {
     TakeStoredConnection(LoadedIpHistory());
 
     InitLineGraph();
+    ResetRollSpan();
     FillDisplayTables();
     ClearLinearisationTable();
 }

@@ -9,15 +9,20 @@
 //
 // With --statistics every turn of the program is made twice, once with the STATISTICS
 // sub-panel closed (PARAMETER 1 shown) and once with it open, and the two are compared.
+// With --span SPAN the same pairs compare the roll graph's default span (the last 100
+// values) with SPAN: 1000 or 10000 values, or 10s, 60s or 10min on the time axis. Each
+// turn of a longer span begins with its history full (as after that long a RUN).
 //
-//   bench_run_rate [--screen] [--statistics] [SECONDS [BAUD]]   (8 s a turn; 19200 and
-//   115200 baud)
+//   bench_run_rate [--screen] [--statistics | --span SPAN] [SECONDS [BAUD]]   (8 s a turn;
+//   19200 and 115200 baud)
 #include <QApplication>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/subpanels.h"
@@ -25,6 +30,7 @@
 #include "bench/bench_support.h"
 #include "bench/x_server.h"
 #include "display/gui.h"
+#include "display/run_parameters.h"
 #include "platform/graphs/graph_control.h"
 #include "platform/ui/qt_access.h"
 
@@ -36,7 +42,18 @@ constexpr int kTurns = 3;
 pid_t xServerPid = -1;  // the Xvfb started for --screen
 constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
 bool onScreen = false;
-bool statisticsPaired = false;
+
+// Two setups of the program compared turn by turn: `change` false gives the program as it
+// starts, true the setup under test.
+struct Comparison {
+    std::string what;        // "statistics view"
+    std::string asItStarts;  // "closed"
+    std::string changed;     // "open"
+    std::function<void(bool change)> apply;
+    // Called once RUN has warmed up, before the turn is measured.
+    std::function<void()> beforeMeasuring;
+};
+std::optional<Comparison> comparison;
 
 struct Snapshot {
     double wall = 0;
@@ -80,6 +97,7 @@ std::vector<Snapshot> MeasureRun(double seconds, double every) {
         }
     });
     QTimer::singleShot(static_cast<int>(kWarmUp * 1000), [&] {
+        if (comparison && comparison->beforeMeasuring) comparison->beforeMeasuring();
         snapshots.push_back(Take());
         sampler.start(static_cast<int>(every * 1000));
     });
@@ -183,49 +201,102 @@ void ShowStatisticsSubPanel(bool open) {
     toggle(panelMain, control, EVENT_COMMIT);
 }
 
-// Each pair's CPU with the view open over the CPU with it closed.
-std::string CpuRatios(const std::vector<Turn>& closed, const std::vector<Turn>& open) {
+Comparison StatisticsComparison() {
+    return {"statistics view", "closed", "open", ShowStatisticsSubPanel, nullptr};
+}
+
+// The roll graph's span as the user picks it in its ring.
+void ChooseRollSpan(int span) {
+    SetCtrlVal(panelMain, MAIN_DROProllSpan, span);
+    CC_DROProllSpan(panelMain, MAIN_DROProllSpan, EVENT_COMMIT);
+}
+
+// The history of a longer span filled as that long a RUN on this line would have filled
+// it: a value sweeping to and fro, the band and teach value as the parameters give them.
+void FillRollHistory() {
+    const int span = RollSpanInUse();
+    const double rate = static_cast<double>(BaudRateOfIndex(connection.baudIndex)) / 720.0;
+    const bool timed = span >= kRollLast10s;
+    const int points =
+        timed ? static_cast<int>(RollSpanPoints(span) / 1.1 * rate / 160.0) : RollSpanPoints(span);
+    const uint16_t value = measValue;
+    const double arrival = frameArrival;
+    const double seconds = points / rate;
+    if (timed) rollTimeOrigin -= seconds;
+    const double from = Timer() - seconds;
+    for (int i = 0; i < points; ++i) {
+        frameArrival = from + i / rate;
+        const int phase = i % 800;
+        measValue = static_cast<uint16_t>(300 + (phase < 400 ? phase : 800 - phase));
+        AppendRollPoint(ClLayoutInUse());
+    }
+    measValue = value;
+    frameArrival = arrival;
+}
+
+std::optional<int> SpanByName(const std::string& name) {
+    const std::pair<const char*, int> spans[] = {{"1000", kRollLast1000},
+                                                 {"10000", kRollLast10000},
+                                                 {"10s", kRollLast10s},
+                                                 {"60s", kRollLast60s},
+                                                 {"10min", kRollLast10min}};
+    for (const auto& [text, span] : spans)
+        if (name == text) return span;
+    return std::nullopt;
+}
+
+Comparison SpanComparison(int span, const std::string& name) {
+    return {"roll graph span", "last 100 values", name,
+            [span](bool change) { ChooseRollSpan(change ? span : kRollLast100); },
+            [] {
+                if (RollSpanInUse() != kRollLast100) FillRollHistory();
+            }};
+}
+
+// Each pair's CPU with the change over the CPU without it.
+std::string CpuRatios(const std::vector<Turn>& before, const std::vector<Turn>& after) {
     std::vector<double> ratios;
-    for (size_t i = 0; i < std::min(closed.size(), open.size()); ++i)
-        if (closed[i].cpu > 0) ratios.push_back(open[i].cpu / closed[i].cpu);
+    for (size_t i = 0; i < std::min(before.size(), after.size()); ++i)
+        if (before[i].cpu > 0) ratios.push_back(after[i].cpu / before[i].cpu);
     return bench::SpreadText(bench::SpreadOf(ratios), "%.3f");
 }
 
-// The program with the statistics view closed and open in turn, kTurns pairs on the same
-// line.
-void StatisticsPairsAtBaud(long baud, double seconds) {
+// The program in both setups of the comparison in turn, kTurns pairs on the same line.
+void PairsAtBaud(const Comparison& c, long baud, double seconds) {
     bench::EmulatorProcess emulator({"--pty", "--baud", std::to_string(baud)});
-    std::vector<Turn> closed, open;
+    std::vector<Turn> before, after;
     for (int turn = 0; turn < kTurns; ++turn) {
         if (emulator.device().empty() || !bench::StartProgram(emulator.device(), baud)) {
             bench::Report(kResults, "RUN " + std::to_string(baud) + " baud: no emulator\n");
             return;
         }
         if (onScreen) FillTheScreen();
-        // Closed first in one turn, open first in the next: neither gains by its place.
+        // As it starts first in one turn, changed first in the next: neither gains by its
+        // place.
         for (const bool first : {false, true}) {
-            const bool viewOpen = first == (turn % 2 == 0);
-            ShowStatisticsSubPanel(viewOpen);
+            const bool change = first == (turn % 2 == 0);
+            c.apply(change);
             bench::Report(kResults,
-                          viewOpen ? "  statistics view open:\n" : "  statistics view closed:\n");
-            (viewOpen ? open : closed).push_back(ProgramTurn(baud, seconds));
+                          "  " + c.what + " " + (change ? c.changed : c.asItStarts) + ":\n");
+            (change ? after : before).push_back(ProgramTurn(baud, seconds));
         }
-        ShowStatisticsSubPanel(false);
+        c.apply(false);
         CloseCom(connection.comPort);
     }
     bench::Report(kResults,
-                  "RUN " + std::to_string(baud) + " baud, statistics view closed / open, " +
-                      std::to_string(kTurns) + " pairs:\n  share of the line  " +
-                      SpreadOfTurns(closed, &Turn::lineShare) + " / " +
-                      SpreadOfTurns(open, &Turn::lineShare) + "\n  CPU                " +
-                      SpreadOfTurns(closed, &Turn::cpu) + " / " + SpreadOfTurns(open, &Turn::cpu) +
-                      " of one core\n  CPU open / closed  " + CpuRatios(closed, open) + "\n");
+                  "RUN " + std::to_string(baud) + " baud, " + c.what + " " + c.asItStarts + " / " +
+                      c.changed + ", " + std::to_string(kTurns) + " pairs:\n  share of the line  " +
+                      SpreadOfTurns(before, &Turn::lineShare) + " / " +
+                      SpreadOfTurns(after, &Turn::lineShare) + "\n  CPU                " +
+                      SpreadOfTurns(before, &Turn::cpu) + " / " + SpreadOfTurns(after, &Turn::cpu) +
+                      " of one core\n  CPU " + c.changed + " / " + c.asItStarts + "  " +
+                      CpuRatios(before, after) + "\n");
 }
 
 // The program and the ideal client take turns on the same line, kTurns times each.
 void RateAtBaud(long baud, double seconds) {
-    if (statisticsPaired) {
-        StatisticsPairsAtBaud(baud, seconds);
+    if (comparison) {
+        PairsAtBaud(*comparison, baud, seconds);
         return;
     }
     bench::EmulatorProcess emulator({"--pty", "--baud", std::to_string(baud)});
@@ -283,7 +354,15 @@ int main(int argc, char** argv) {
     }
     if (args.size() > 2 && std::strcmp(args[1], "--statistics") == 0) {
         args.erase(args.begin() + 1);
-        statisticsPaired = true;
+        comparison = StatisticsComparison();
+    } else if (args.size() > 3 && std::strcmp(args[1], "--span") == 0) {
+        const std::optional<int> span = SpanByName(args[2]);
+        if (!span) {
+            std::fprintf(stderr, "--span takes 1000, 10000, 10s, 60s or 10min\n");
+            return 1;
+        }
+        comparison = SpanComparison(*span, args[2]);
+        args.erase(args.begin() + 1, args.begin() + 3);
     }
     argc = static_cast<int>(args.size()) - 1;
     argv = args.data();

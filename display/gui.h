@@ -30,6 +30,34 @@ inline constexpr int kRollPoints = 100;
 inline constexpr int kRollPointsPerScreen = kRollPoints + 1;
 extern double rollBuffer[kRollTraces * kRollPoints];
 
+// The roll graph's span, the values of the DROProllSpan ring: the 100-point history above
+// (the default), a longer history by index, or the last seconds on a time axis that counts
+// from the start of RUN (each point at its reply's arrival).
+enum RollSpan {
+    kRollLast100 = 0,
+    kRollLast1000 = 1,
+    kRollLast10000 = 2,
+    kRollLast10s = 3,
+    kRollLast60s = 4,
+    kRollLast10min = 5,
+};
+// The most points a trace of the roll graph keeps, whatever the span.
+inline constexpr int kRollHistoryCap = 1 << 17;
+// Timer() when RUN began: where the time axis starts.
+extern double rollTimeOrigin;
+int RollSpanInUse();
+// How many points a trace keeps at `span`: its values, or what the fastest line brings in
+// its seconds (at most kRollHistoryCap).
+int RollSpanPoints(int span);
+// Shows the roll graph at `span`; a longer history starts empty.
+void ApplyRollSpan(int span);
+// The span of a panel just loaded: the last 100 values.
+void ResetRollSpan();
+// RUN begins: the time axis starts at 0 again.
+void BeginRollTime();
+// A new point of the roll graph (one value a trace) joins the longer history in use.
+void AppendToRollSpan(const double* point);
+
 // Requests RUN has sent and VIDEO cycles that drew a profile since the program started
 // (read by the benchmarks).
 extern uint64_t runCycleCount;
@@ -75,6 +103,7 @@ int CC_BTNStop(int panel, int control, int event);
 int CC_TOGGButtonZoom(int panel, int control, int event);
 // HOLD: on, the graphs keep their picture while the modes go on; off, they show the newest.
 int CC_TOGGButtonHold(int panel, int control, int event);
+int CC_DROProllSpan(int panel, int control, int event);
 int CC_GRAPHRaw(int panel, int control, int event);
 int CC_BTNVideo(int panel, int control, int event);
 int CC_SLIDEVideoThreshold(int panel, int control, int event);

@@ -1,6 +1,7 @@
-// The roll graph: the last 100 values with the tolerance band and the automatic y-zoom.
+// The roll graph: the values with the tolerance band and the automatic y-zoom.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "display/gui.h"
 #include "display/run_parameters.h"
@@ -86,6 +87,28 @@ void ConfigureRollGraph() {
                           kTraceColours[trace]);
 }
 
+struct YRange {
+    double low, high;
+    bool operator==(const YRange&) const = default;
+};
+
+// What a longer span was last shown with: its chart is set up once, and its y-axis set
+// again only when it changes, so that the chart is drawn for its new points alone.
+struct LongSpanShown {
+    int span;
+    YRange y;
+};
+std::optional<LongSpanShown> longSpanShown;
+
+void ShowLongSpan(const YRange& y) {
+    const int span = RollSpanInUse();
+    if (!longSpanShown || longSpanShown->span != span) ConfigureRollGraph();
+    if (!longSpanShown || longSpanShown->span != span || !(longSpanShown->y == y))
+        SetAxisScalingMode(panelMain, MAIN_RollGraph, VAL_LEFT_YAXIS, VAL_MANUAL, y.low, y.high);
+    longSpanShown = LongSpanShown{span, y};
+    RefreshGraph(panelMain, MAIN_RollGraph);
+}
+
 }  // namespace
 
 void AppendRollPoint(bool cl) {
@@ -100,6 +123,7 @@ void AppendRollPoint(bool cl) {
     std::memmove(rollBuffer, rollBuffer + kRollTraces,
                  sizeof(double) * kRollTraces * (kRollPoints - 1));
     std::copy(point, point + kRollTraces, rollBuffer + kRollTraces * (kRollPoints - 1));
+    AppendToRollSpan(point);
 }
 
 void ShowRollGraph(bool cl) {
@@ -121,19 +145,21 @@ void ShowRollGraph(bool cl) {
         ShowMark(panelMain, MAIN_ValueIndicator, VerdictMark(band, measValue));
     }
 
-    ConfigureRollGraph();
     int zoomOn = 0;
     GetCtrlVal(panelMain, MAIN_ZoomToggle, &zoomOn);
-    if (zoomOn)
-        SetAxisScalingMode(panelMain, MAIN_RollGraph, VAL_LEFT_YAXIS, VAL_MANUAL, zoom.low,
-                           zoom.high);
-    else
-        SetAxisScalingMode(panelMain, MAIN_RollGraph, VAL_LEFT_YAXIS, VAL_MANUAL, 0.0,
-                           positionRange);
+    const YRange y =
+        zoomOn ? YRange{double(zoom.low), double(zoom.high)} : YRange{0.0, double(positionRange)};
+    if (RollSpanInUse() != kRollLast100) {
+        ShowLongSpan(y);
+        return;
+    }
+    ConfigureRollGraph();
+    SetAxisScalingMode(panelMain, MAIN_RollGraph, VAL_LEFT_YAXIS, VAL_MANUAL, y.low, y.high);
     // The whole history goes to the chart each time; cleared first, so that the chart shows
     // exactly the history and not a last point of the previous one at its left end.
     ClearStripChart(panelMain, MAIN_RollGraph);
     PlotStripChart(panelMain, MAIN_RollGraph, rollBuffer, kRollTraces * kRollPoints, 0, 0);
+    longSpanShown.reset();
 }
 
 namespace {

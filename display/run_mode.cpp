@@ -103,6 +103,7 @@ void ShowMeasurement() {
 void RunMode() {
     ShowModeGraph(MAIN_RollGraph);
     SetCtrlAttribute(panelMain, MAIN_ZoomToggle, ATTR_VISIBLE, 1);
+    SetCtrlAttribute(panelMain, MAIN_DROProllSpan, ATTR_VISIBLE, 1);
     SetModeButtonsDimmed(1, false);
     ModeBegins();
     ResumeLiveStatistics();
@@ -112,6 +113,7 @@ void RunMode() {
     frameReceived = 0;
     replyFlag = REPLY_NONE;
     double t0 = Timer();
+    BeginRollTime();
     newestShown = true;
     LineCheck();  // its request is the first; on a time-out it has set stopRequest
     KeepRequest();

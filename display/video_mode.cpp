@@ -31,6 +31,7 @@ void ShowProfile() {
 void VideoMode() {
     ShowModeGraph(MAIN_VideoGraph);
     SetCtrlAttribute(panelMain, MAIN_ZoomToggle, ATTR_VISIBLE, 0);
+    SetCtrlAttribute(panelMain, MAIN_DROProllSpan, ATTR_VISIBLE, 0);
     SetModeButtonsDimmed(1, true);
     ModeBegins();
     stopRequest = 0;

@@ -9,6 +9,7 @@ uint8_t rxBuffer[kLinkBufferSize];
 uint16_t replyWords[kReplyWordCount];
 int32_t replyFlag;
 int32_t frameReceived;
+double frameArrival;
 int32_t stopRequest;
 int32_t transferTarget;
 
@@ -35,6 +36,7 @@ void ResetLinkState() {
     transferTarget = 1;
     replyFlag = 0;
     frameReceived = 0;
+    frameArrival = 0.0;
     stopRequest = 1;
     positionRange = 4096;
     firstPosition = 1;

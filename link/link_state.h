@@ -39,6 +39,8 @@ extern uint8_t rxBuffer[kLinkBufferSize];
 extern uint16_t replyWords[kReplyWordCount];
 extern int32_t replyFlag;
 extern int32_t frameReceived;
+// Timer() when the receive handler took in the last frame.
+extern double frameArrival;
 extern int32_t stopRequest;
 extern int32_t transferTarget;  // 1 RAM, 2 EEPROM, 3 file
 

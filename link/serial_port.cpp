@@ -164,6 +164,7 @@ void OnComReceive(int port, int eventMask, void* /*data*/) {
     std::copy(std::begin(frame), std::end(frame), rxBuffer);
     replyFlag = DecodeReply();
     frameReceived = 1;
+    frameArrival = Timer();
 }
 
 namespace {

@@ -47,6 +47,7 @@ inline constexpr const char* kPanelResourceFile = "T-VEK-LT-RevazA314.uir";
     X(MAIN, BTNVideo, Button)               \
     X(MAIN, BTNData, Button)                \
     X(MAIN, ZoomToggle, Toggle)             \
+    X(MAIN, DROProllSpan, Ring)             \
     X(MAIN, ValueIndicator, Indicator)      \
     X(MAIN, ValueMmIndicator, Indicator)    \
     X(MAIN, LeftEdgeIndicator, Indicator)   \

@@ -36,6 +36,18 @@ int GetGraphCursor(int panel, int control, int cursor, double* x, double* y);
 // each trace keeps ATTR_POINTS_PER_SCREEN points. Replots at the screen's pace.
 int PlotStripChart(int panel, int control, const double* values, int count, int start, int skip);
 int ClearStripChart(int panel, int control);
+// A strip chart on a time axis: each trace keeps its points of the last `span` of x (at
+// most `maxPoints`), given with PlotStripChartAt. A span of 0 goes back to
+// ATTR_POINTS_PER_SCREEN points by index. Changing it clears the chart.
+int SetStripChartSpan(int panel, int control, double span, int maxPoints);
+// One point at x for each of the first `count` traces (values[0] to trace 1, ...). The
+// points are drawn at the graph's next redraw (RefreshGraph), so that a caller giving
+// points faster than the screen shows them asks for a redraw at the screen's pace.
+int PlotStripChartAt(int panel, int control, double x, const double* values, int count);
+// Redraws the graph at the screen's pace. Points of a strip chart on a span that lie closer
+// together than a pixel column wait until they move the picture by one (a quarter second
+// at most).
+int RefreshGraph(int panel, int control);
 int SetTraceAttribute(int panel, int control, int trace, int attribute, int value);
 int SetTraceAttribute(int panel, int control, int trace, int attribute, const char* value);
 

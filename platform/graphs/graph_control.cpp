@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/graph.h"
 #include "platform/graphs/graph_hold.h"
@@ -91,27 +92,6 @@ GraphControl::~GraphControl() = default;
 
 QPen GraphControl::crisp(const QPen& pen) const {
     return pen.style() == Qt::NoPen ? pen : CrispPen(pen, devicePixelRatioF());
-}
-
-void GraphControl::Trace::trim(size_t keep) {
-    if (size() > keep) first = values.size() - keep;
-    // Dropped values are moved out once they fill the chart's length again.
-    if (first >= keep) {
-        values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(first));
-        first = 0;
-    }
-}
-
-void GraphControl::Trace::append(double value, size_t keep) {
-    values.push_back(value);
-    ++total;
-    trim(keep);
-}
-
-void GraphControl::Trace::clear() {
-    values.clear();
-    first = 0;
-    total = 0;
 }
 
 void GraphControl::configureFromProperties() {
@@ -306,9 +286,10 @@ bool GraphControl::graphCursor(int cursor, double* x, double* y) const {
 }
 
 void GraphControl::setNumTraces(int count) {
+    count = std::max(1, count);
+    if (kind_ == Kind::Strip && count == numTraces()) return;
     kind_ = Kind::Strip;
     autoX_ = false;
-    count = std::max(1, count);
     while (numTraces() > count) {
         removeGraph(strip_.back().graph);
         strip_.pop_back();
@@ -317,40 +298,89 @@ void GraphControl::setNumTraces(int count) {
         Trace trace;
         trace.graph = addGraph();
         trace.graph->setPen(crisp(QPen(ink_)));
+        // A long history has many points to a pixel: QCustomPlot draws each pixel column's
+        // range of values instead of every point.
+        trace.graph->setAdaptiveSampling(true);
+        trace.history.setCapacity(stripCapacity());
         strip_.push_back(trace);
     }
     stripChanged_ = true;
     requestReplot();
 }
 
+size_t GraphControl::stripCapacity() const {
+    return static_cast<size_t>(stripSpan_ > 0 ? stripSpanPoints_ : pointsPerScreen_);
+}
+
 void GraphControl::setPointsPerScreen(int count) {
+    if (std::max(2, count) == pointsPerScreen_) return;
     pointsPerScreen_ = std::max(2, count);
-    for (Trace& trace : strip_) trace.trim(static_cast<size_t>(pointsPerScreen_));
+    for (Trace& trace : strip_) {
+        if (trace.history.size() > stripCapacity()) trace.copyStale = true;
+        trace.history.setCapacity(stripCapacity());
+    }
     stripChanged_ = true;
     requestReplot();
+}
+
+void GraphControl::setStripSpan(double span, int maxPoints) {
+    const double newSpan = span > 0 ? span : 0.0;
+    const int newPoints = std::max(1, maxPoints);
+    if (newSpan == stripSpan_ && (newSpan == 0 || newPoints == stripSpanPoints_)) return;
+    stripSpan_ = newSpan;
+    stripSpanPoints_ = newPoints;
+    // Points by index and points on a time axis do not mix.
+    for (Trace& trace : strip_) {
+        trace.history.clear();
+        trace.history.setCapacity(stripCapacity());
+    }
+    clearStrip();
 }
 
 void GraphControl::appendStrip(const double* values, int count, int start, int skip) {
     if (strip_.empty() || count <= 0) return;
     const int step = std::max(0, skip) + 1;
     for (int i = 0; i < count; ++i) {
-        strip_[static_cast<size_t>(i) % strip_.size()].append(
-            values[start + i * step], static_cast<size_t>(pointsPerScreen_));
+        StripHistory& history = strip_[static_cast<size_t>(i) % strip_.size()].history;
+        history.append({static_cast<double>(history.appended()), values[start + i * step]});
     }
     stripChanged_ = true;
     requestReplot();
 }
 
+void GraphControl::appendStripAt(double x, const double* values, int count) {
+    count = std::min(count, numTraces());
+    for (int i = 0; i < count; ++i) {
+        StripHistory& history = strip_[static_cast<size_t>(i)].history;
+        history.append({x, values[i]});
+        if (stripSpan_ > 0) history.dropBefore(x - stripSpan_);
+    }
+    stripChanged_ = true;
+    // Drawn at the next redraw: the caller asks for it at its own pace (requestStripReplot).
+    if (!dirty_) onlyStripPoints_ = true;
+    dirty_ = true;
+}
+
 void GraphControl::clearStrip() {
-    for (Trace& trace : strip_) trace.clear();
+    for (Trace& trace : strip_) {
+        trace.history.clear();
+        trace.copyStale = true;
+    }
     stripChanged_ = true;
     requestReplot();
 }
 
 std::vector<double> GraphControl::stripTrace(int trace) const {
-    if (trace < 1 || trace > numTraces()) return {};
-    const Trace& t = strip_[static_cast<size_t>(trace - 1)];
-    return {t.values.begin() + static_cast<std::ptrdiff_t>(t.first), t.values.end()};
+    const StripHistory* history = stripHistory(trace);
+    if (!history) return {};
+    std::vector<double> values(history->size());
+    for (size_t i = 0; i < values.size(); ++i) values[i] = (*history)[i].value;
+    return values;
+}
+
+const StripHistory* GraphControl::stripHistory(int trace) const {
+    if (trace < 1 || trace > numTraces()) return nullptr;
+    return &strip_[static_cast<size_t>(trace - 1)].history;
 }
 
 QCPGraph* GraphControl::traceGraph(int trace) const {
@@ -495,23 +525,51 @@ bool GraphControl::attribute(int attribute, QString* value) const {
     return true;
 }
 
+double GraphControl::newestStripX() const {
+    double newest = -std::numeric_limits<double>::infinity();
+    for (const Trace& trace : strip_)
+        if (!trace.history.empty()) newest = std::max(newest, trace.history.newest().x);
+    return newest;
+}
+
 void GraphControl::syncStripData() {
     if (!stripChanged_) return;
     stripChanged_ = false;
-    long long total = 0;
+    unsigned long long appended = 0;
     for (Trace& trace : strip_) {
-        // Written in place: the container is sized anew only when the count changes.
-        QCPGraphDataContainer& data = *trace.graph->data();
-        const size_t count = trace.size();
-        if (static_cast<size_t>(data.size()) != count)
-            data.set(QVector<QCPGraphData>(static_cast<qsizetype>(count)), true);
-        const long long first = trace.total - static_cast<long long>(count);
-        auto point = data.begin();
-        for (size_t i = 0; i < count; ++i, ++point)
-            *point = QCPGraphData(static_cast<double>(first + static_cast<long long>(i)),
-                                  trace.values[trace.first + i]);
-        total = std::max(total, trace.total);
+        copyStripData(trace);
+        appended = std::max(appended, trace.history.appended());
     }
-    const double upper = static_cast<double>(std::max<long long>(total, pointsPerScreen_) - 1);
+    drawnNewestX_ = newestStripX();
+    if (stripSpan_ > 0) {
+        // Until the span is full the axis starts where the chart's x starts, at 0.
+        const double upper = std::max(drawnNewestX_, stripSpan_);
+        xAxis->setRange(upper - stripSpan_, upper);
+        return;
+    }
+    const double upper =
+        static_cast<double>(std::max<unsigned long long>(appended, pointsPerScreen_) - 1);
     xAxis->setRange(upper - (pointsPerScreen_ - 1), upper);
+}
+
+void GraphControl::copyStripData(Trace& trace) {
+    QCPGraphDataContainer& data = *trace.graph->data();
+    const StripHistory& history = trace.history;
+    const unsigned long long fresh = history.appended() - trace.copied;
+    trace.copied = history.appended();
+    if (!trace.copyStale && fresh <= history.size()) {
+        // Only what came and went since the last copy: a long history is not copied whole
+        // at every redraw.
+        for (size_t i = history.size() - fresh; i < history.size(); ++i)
+            data.add(QCPGraphData(history[i].x, history[i].value));
+        if (!history.empty()) data.removeBefore(history[0].x);
+        if (static_cast<size_t>(data.size()) == history.size()) return;
+    }
+    trace.copyStale = false;
+    // Written in place: the container is sized anew only when the count changes.
+    if (static_cast<size_t>(data.size()) != history.size())
+        data.set(QVector<QCPGraphData>(static_cast<qsizetype>(history.size())), true);
+    auto point = data.begin();
+    for (size_t i = 0; i < history.size(); ++i, ++point)
+        *point = QCPGraphData(history[i].x, history[i].value);
 }

@@ -4,10 +4,15 @@
 
 #include <qcustomplot.h>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "platform/graphs/strip_history.h"
 
 namespace lt::platform {
 class GraphInteraction;
@@ -52,6 +57,15 @@ class GraphControl : public QCustomPlot {
     void appendStrip(const double* values, int count, int start, int skip);
     void clearStrip();
     std::vector<double> stripTrace(int trace) const;
+    // A strip chart on an x axis of its own (a time axis): each trace keeps its points of
+    // the last `span` of x, at most `maxPoints`; the x axis shows that span, the newest
+    // point at its right end. A span of 0 goes back to pointsPerScreen points by index.
+    void setStripSpan(double span, int maxPoints);
+    double stripSpan() const { return stripSpan_; }
+    // One value for each of the first `count` traces, at x (not below the last point's);
+    // drawn at the next redraw, which the caller asks for with requestStripReplot.
+    void appendStripAt(double x, const double* values, int count);
+    const StripHistory* stripHistory(int trace) const;
     QCPGraph* traceGraph(int trace) const;
     bool setTraceAttribute(int trace, int attribute, int value);
     bool setTraceAttribute(int trace, int attribute, const QString& value);
@@ -64,6 +78,12 @@ class GraphControl : public QCustomPlot {
 
     // Marks the graph for redrawing at the screen's pace.
     void requestReplot();
+    // The same for points given by appendStripAt: when nothing else changed, points
+    // closer together than a pixel column are drawn once the newest has moved on by a
+    // column (the picture would hardly move before), or kStripPointsWaitMs after the last
+    // redraw.
+    void requestStripReplot();
+    static constexpr int kStripPointsWaitMs = 500;
     // Redraws now (pending strip points and autoscaling included).
     void replotNow();
     // Redraws: all of them, and those that drew every layer (not only the data's).
@@ -107,15 +127,11 @@ class GraphControl : public QCustomPlot {
     };
     struct Trace {
         QCPGraph* graph = nullptr;
-        // The newest values at the end of `values` from `first` on; the storage keeps its
-        // capacity, so appending allocates nothing once the chart is full.
-        std::vector<double> values;
-        size_t first = 0;
-        long long total = 0;  // values appended since the last clear
-        size_t size() const { return values.size() - first; }
-        void append(double value, size_t keep);
-        void trim(size_t keep);
-        void clear();
+        StripHistory history;
+        // The graph's data holds the history's points up to this count of appends, unless
+        // the history was cleared or cut since it was copied.
+        unsigned long long copied = 0;
+        bool copyStale = true;
     };
     // What the layers other than the data layer show depends on: the axis ranges, the
     // size, and every other setting (counted by look_).
@@ -132,6 +148,13 @@ class GraphControl : public QCustomPlot {
     template <typename Kind>
     Kind* sparePlot();
     void syncStripData();
+    // Newest x of the strip's points; -infinity when there are none.
+    double newestStripX() const;
+    // New strip points alone are waiting and can wait until the next frame.
+    bool stripPointsCanWait() const;
+    void copyStripData(Trace& trace);
+    // How many points a trace keeps now.
+    size_t stripCapacity() const;
     QCPAxis* axisFor(int attribute) const;
     // A setting other than data changed: the next redraw draws every layer.
     void lookChanged() { ++look_; }
@@ -172,6 +195,8 @@ class GraphControl : public QCustomPlot {
     std::map<int, Cursor> cursors_;
     std::vector<Trace> strip_;
     int pointsPerScreen_ = 100;
+    double stripSpan_ = 0.0;  // 0: by index
+    int stripSpanPoints_ = 0;
     bool stripChanged_ = false;
     bool autoX_ = true;
     bool autoY_ = true;
@@ -200,6 +225,10 @@ class GraphControl : public QCustomPlot {
     QCPRange manualY_{0, 100};
 
     bool dirty_ = false;
+    bool onlyStripPoints_ = false;  // all that changed since the last redraw
+    double drawnNewestX_ = 0.0;     // the newest strip point at the last redraw
+    QElapsedTimer sinceRedraw_;
+    QTimer stripWait_;  // ends a wait of new strip points
     int replots_ = 0;
     int fullReplots_ = 0;
 };

@@ -25,15 +25,19 @@ QRect Within(QRectF box, double margin, const QRect& area) {
 
 // The data's key and value ranges on the plottable's axes. Lines between points and steps
 // stay inside them; fills and impulses reach beyond and are not given here.
-QRect DataBox(const QCPAbstractPlottable* plottable, const QCPScatterStyle& scatter,
+QRect DataBox(const QCPAbstractPlottable* plottable, int count, const QCPScatterStyle& scatter,
               const QRect& area) {
     bool foundKeys = false;
     bool foundValues = false;
     const QCPRange keys = plottable->getKeyRange(foundKeys);
-    const QCPRange values = plottable->getValueRange(foundValues);
-    if (!foundKeys || !foundValues) return {};
     const QCPAxis* keyAxis = plottable->keyAxis();
     const QCPAxis* valueAxis = plottable->valueAxis();
+    // The value range takes a pass over every point: with many points to a pixel (a long
+    // strip chart) the box reaches from the bottom to the top instead.
+    const bool dense = count > 2 * std::max(area.width(), area.height());
+    const QCPRange values =
+        dense ? (foundValues = true, valueAxis->range()) : plottable->getValueRange(foundValues);
+    if (!foundKeys || !foundValues) return {};
     const QPointF from(keyAxis->coordToPixel(keys.lower), valueAxis->coordToPixel(values.lower));
     const QPointF to(keyAxis->coordToPixel(keys.upper), valueAxis->coordToPixel(values.upper));
     const bool keyAcross = keyAxis->orientation() == Qt::Horizontal;
@@ -49,11 +53,11 @@ QRect InkBounds(const QCPLayerable* layerable, const QRect& area) {
     if (const auto* graph = qobject_cast<const QCPGraph*>(layerable)) {
         if (graph->brush().style() != Qt::NoBrush || graph->lineStyle() == QCPGraph::lsImpulse)
             return area;
-        return DataBox(graph, graph->scatterStyle(), area);
+        return DataBox(graph, graph->dataCount(), graph->scatterStyle(), area);
     }
     if (const auto* curve = qobject_cast<const QCPCurve*>(layerable)) {
         if (curve->brush().style() != Qt::NoBrush) return area;
-        return DataBox(curve, curve->scatterStyle(), area);
+        return DataBox(curve, curve->dataCount(), curve->scatterStyle(), area);
     }
     if (const auto* rect = qobject_cast<const QCPItemRect*>(layerable)) {
         const QRectF box(rect->topLeft->pixelPosition(), rect->bottomRight->pixelPosition());

@@ -28,16 +28,42 @@ void GraphControl::setUpLayers() {
         drawn_ = scene();
         ++fullReplots_;
     });
+    stripWait_.setSingleShot(true);
+    connect(&stripWait_, &QTimer::timeout, this,
+            [this] { lt::platform::DrawAtNextFrame(this, [this] { onReplotDue(); }); });
 }
 
 void GraphControl::requestReplot() {
+    onlyStripPoints_ = false;
     dirty_ = true;
     lt::platform::DrawAtNextFrame(this, [this] { onReplotDue(); });
 }
 
+void GraphControl::requestStripReplot() {
+    if (!dirty_) onlyStripPoints_ = true;  // nothing to draw but that
+    dirty_ = true;
+    lt::platform::DrawAtNextFrame(this, [this] { onReplotDue(); });
+}
+
+bool GraphControl::stripPointsCanWait() const {
+    if (!onlyStripPoints_ || !drawn_ || !sinceRedraw_.isValid() ||
+        sinceRedraw_.elapsed() >= kStripPointsWaitMs)
+        return false;
+    const double column = xAxis->range().size() / std::max(1, axisRect()->width());
+    const double moved = newestStripX() - drawnNewestX_;
+    return moved >= 0 && moved < column;
+}
+
 void GraphControl::onReplotDue() {
     // A hidden graph is drawn when it is shown again.
-    if (dirty_ && isVisible()) replotNow();
+    if (!dirty_ || !isVisible()) return;
+    if (stripPointsCanWait()) {
+        // Drawn with the next points that move the picture, or when the wait is over.
+        if (!stripWait_.isActive())
+            stripWait_.start(static_cast<int>(kStripPointsWaitMs - sinceRedraw_.elapsed()));
+        return;
+    }
+    replotNow();
 }
 
 void GraphControl::showEvent(QShowEvent* event) {
@@ -59,6 +85,9 @@ void GraphControl::resizeEvent(QResizeEvent* event) {
 
 void GraphControl::replotNow() {
     dirty_ = false;
+    onlyStripPoints_ = false;
+    sinceRedraw_.restart();
+    stripWait_.stop();
     // Held, the plots on screen are copies: the data given since waits for the release.
     // A view the user chose stays as it is while the data comes in.
     const QCPRange x = xAxis->range(), y = yAxis->range();

@@ -97,6 +97,29 @@ int ClearStripChart(int panel, int control) {
     });
 }
 
+int SetStripChartSpan(int panel, int control, double span, int maxPoints) {
+    return WithGraph(panel, control, [&](GraphControl* graph) -> int {
+        if (span < 0 || maxPoints < 1) return UIE_BAD_ATTRIBUTE;
+        graph->setStripSpan(span, maxPoints);
+        return 0;
+    });
+}
+
+int PlotStripChartAt(int panel, int control, double x, const double* values, int count) {
+    return WithGraph(panel, control, [&](GraphControl* graph) -> int {
+        if (count < 0 || (count > 0 && !values)) return UIE_BAD_ATTRIBUTE;
+        graph->appendStripAt(x, values, count);
+        return 0;
+    });
+}
+
+int RefreshGraph(int panel, int control) {
+    return WithGraph(panel, control, [&](GraphControl* graph) -> int {
+        graph->requestStripReplot();
+        return 0;
+    });
+}
+
 int SetTraceAttribute(int panel, int control, int trace, int attribute, int value) {
     return WithGraph(panel, control, [&](GraphControl* graph) -> int {
         return graph->setTraceAttribute(trace, attribute, value) ? 0 : UIE_BAD_ATTRIBUTE;

@@ -69,6 +69,21 @@ int PlotStripChart(int panel, int control, const double* values, int count, int,
 int ClearStripChart(int panel, int control) {
     return WithGraph(panel, control, [](Control&) { return 0; });
 }
+int SetStripChartSpan(int panel, int control, double span, int maxPoints) {
+    return WithGraph(panel, control, [&](Control&) -> int {
+        return span < 0 || maxPoints < 1 ? UIE_BAD_ATTRIBUTE : 0;
+    });
+}
+int PlotStripChartAt(int panel, int control, double x, const double* values, int count) {
+    return WithGraph(panel, control, [&](Control&) -> int {
+        if (count < 0) return UIE_BAD_ATTRIBUTE;
+        sink = x + Sum(values, count);
+        return 0;
+    });
+}
+int RefreshGraph(int panel, int control) {
+    return WithGraph(panel, control, [](Control&) { return 0; });
+}
 int SetTraceAttribute(int panel, int control, int, int, int) {
     return WithGraph(panel, control, [](Control&) { return 0; });
 }

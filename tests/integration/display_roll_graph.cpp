@@ -43,14 +43,20 @@ TEST_F(RollGraph, ZoomWindowFollowsBandAndValue) {
         {1, 1000, 100, 100, 1000, 800, 1023}, {1, 500, 10, 10, 65535, 460, 1023},
         {1, 500, 10, 10, 0, 1, 540},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.teach << "/" << c.value << " zoom " << c.zoom);
-        SetCtrlVal(panelMain, MAIN_ZoomToggle, c.zoom);
-        Band(c.teach, c.upper, c.lower);
-        measValue = c.value;
-        UpdateRollGraphStandard();
-        EXPECT_EQ(YRange().lower, c.low);
-        EXPECT_EQ(YRange().upper, c.high);
+    // The same on a time axis, where the chart is set up once and takes each point as it
+    // comes.
+    for (const int span : {kRollLast100, kRollLast10s}) {
+        ApplyRollSpan(span);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << c.teach << "/" << c.value << " zoom " << c.zoom << " span " << span);
+            SetCtrlVal(panelMain, MAIN_ZoomToggle, c.zoom);
+            Band(c.teach, c.upper, c.lower);
+            measValue = c.value;
+            UpdateRollGraphStandard();
+            EXPECT_EQ(YRange().lower, c.low);
+            EXPECT_EQ(YRange().upper, c.high);
+        }
     }
 }
 

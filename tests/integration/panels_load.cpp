@@ -74,6 +74,7 @@ std::vector<std::string> NamedCallbacks() {
         "CC_ButtonReset",
         "CC_TOGGButtonZoom",
         "CC_TOGGButtonHold",
+        "CC_DROProllSpan",
         "CC_GRAPHRaw",
         "CC_GRAPHVideo",
         "CC_GRAPHData",
