@@ -164,7 +164,11 @@ std::string RecordLineWanted(int number) {
     if (number <= static_cast<int>(std::size(kHeaderLabels))) {
         std::string_view label = kHeaderLabels[number - 1];
         label.remove_suffix(1);  // TAB
-        return "\"" + std::string(label) + (number <= 2 ? "\" and a text" : "\" and a number");
+        // Appended piece by piece: GCC 12 warns about a literal + a temporary string.
+        std::string wanted = "\"";
+        wanted.append(label);
+        wanted.append(number <= 2 ? "\" and a text" : "\" and a number");
+        return wanted;
     }
     if (number == kColumnLine) return "the column names of a recording";
     return "five whole numbers separated by TABs";

@@ -50,7 +50,9 @@ std::string WhatLineHolds(std::string_view text, int number) {
     if (text.empty()) return "the file is empty";
     std::string_view line;
     if (!LineOf(text, number, &line)) return "the file ends before it";
-    return "it reads \"" + Shown(line) + "\"";
+    std::string holds = "it reads \"";
+    holds.append(Shown(line)).append("\"");
+    return holds;
 }
 
 }  // namespace
