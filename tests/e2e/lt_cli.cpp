@@ -484,7 +484,8 @@ TEST_F(LtCli, TeachesResetsFetchesProfilesAndChangesTheRate) {
     const CliResult video = RunCli({"video", "-o", "-", "--device", device});
     EXPECT_EQ(video.exitCode, 0) << video.err;
     EXPECT_EQ(CountLines(video.out), 257);
-    EXPECT_EQ(video.out.rfind("position [pixel],intensity [counts],threshold [counts]\r\n", 0), 0u);
+    // The window's graph export: the same columns under the same titles.
+    EXPECT_EQ(video.out.rfind("CCD line [pixel],intensity [counts],threshold [counts]\r\n", 0), 0u);
 
     // DATA is offered from trigger mode 3 on, and the refusal says so.
     const CliResult hidden = RunCli({"data", "-o", "-", "--device", device});
@@ -504,6 +505,9 @@ TEST_F(LtCli, TeachesResetsFetchesProfilesAndChangesTheRate) {
     const CliResult data = RunCli({"data", "-o", Path("data.csv"), "--device", device});
     EXPECT_EQ(data.exitCode, 0) << data.err;
     EXPECT_EQ(FileBytes(Path("data.csv")).count('\n'), 257);
+    EXPECT_TRUE(FileBytes(Path("data.csv"))
+                    .startsWith("trigger-buffer index,value [pixel],trigger threshold [pixel],"
+                                "tolerance 1 [pixel],tolerance 2 [pixel],teach value [pixel]\r\n"));
 
     const CliResult baud = RunCli({"baud", "115200", "--device", device});
     EXPECT_EQ(baud.exitCode, 0) << baud.err;

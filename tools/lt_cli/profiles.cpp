@@ -1,6 +1,5 @@
 // lt-cli video and data: one intensity profile or the trigger buffer as CSV, as VIDEO and
 // DATA fetch and draw them.
-#include <QFile>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -37,7 +36,8 @@ struct Column {
     const uint16_t* values;
 };
 
-// The x column and the drawn columns, one row per sample (CR LF, as the window's export).
+// The x column and the drawn columns, one row per sample: the window's graph export, with
+// its column titles and CR LF.
 std::string Csv(const char* xTitle, const double* x, std::initializer_list<Column> columns) {
     std::ostringstream out;
     out << xTitle;
@@ -56,11 +56,7 @@ int Write(const std::string& path, const std::string& text) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         return kDone;
     }
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()))
-        return Fail(kUsageOrPort, "cannot write " + path + ": " + file.errorString().toStdString());
+    if (WriteFileAtomically(path, text) < 0) return Fail(kUsageOrPort, "cannot write " + path);
     return kDone;
 }
 
@@ -108,7 +104,7 @@ int RunVideo(const QStringList& arguments) {
         Fetch("video", "intensity profile (VIDEO)", "Writes one CCD intensity profile as CSV.",
               arguments, MAIN_BTNVideo, OnVideoProfile, &output);
     if (end) return *end;
-    return Write(output, Csv("position [pixel]", videoAxisTable,
+    return Write(output, Csv("CCD line [pixel]", videoAxisTable,
                              {{"intensity [counts]", dataBlockBuffer},
                               {"threshold [counts]", videoThresholdLine}}));
 }
@@ -119,11 +115,12 @@ int RunData(const QStringList& arguments) {
         Fetch("data", "trigger buffer (DATA)", "Writes the sensor's trigger buffer as CSV.",
               arguments, MAIN_BTNData, OnDataProfile, &output);
     if (end) return *end;
-    return Write(output, Csv("index", dataAxisTable,
-                             {{"position [pixel]", dataBlockBuffer},
+    // The legend names both tolerance lines alike: 1 is the upper, 2 the lower limit.
+    return Write(output, Csv("trigger-buffer index", dataAxisTable,
+                             {{"value [pixel]", dataBlockBuffer},
                               {"trigger threshold [pixel]", triggerThresholdLine},
-                              {"upper limit [pixel]", upperLimitLine},
-                              {"lower limit [pixel]", lowerLimitLine},
+                              {"tolerance 1 [pixel]", upperLimitLine},
+                              {"tolerance 2 [pixel]", lowerLimitLine},
                               {"teach value [pixel]", teachValueLine}}));
 }
 
