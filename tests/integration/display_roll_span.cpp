@@ -156,36 +156,45 @@ TEST_F(RollSpans, EveryRunStartsTheTimeAxisAtZero) {
 }
 
 // A million points: the history and the graph's copy of it stay within the span's bound,
-// also when points come faster than any line brings them.
+// also when points come faster than any line brings them or their pace changes; what is
+// kept is the newest points, in order.
 TEST_F(RollSpans, TheHistoryStaysBoundedOverAMillionPoints) {
     struct Case {
         int span;
-        double step;  // x between points
-        size_t kept;  // points a trace holds once the span is full
+        double xSpan;
+        double slow, fast;  // x between points, in turns of 50,000 points
     };
     const Case cases[] = {
-        {kRollLast10min, 1.0 / 128, 600 * 128 + 1},  // slower than a line at 115200 baud
-        {kRollLast10min, 0.001, static_cast<size_t>(RollSpanPoints(kRollLast10min))},  // faster
-        {kRollLast10s, 1.0 / 128, 10 * 128 + 1},
-        {kRollLast10000, 1.0, 10000},
+        {kRollLast10min, 600, 1.0 / 128, 1.0 / 128},  // slower than a line at 115200 baud
+        {kRollLast10min, 600, 0.001, 0.001},          // faster than any line
+        {kRollLast10s, 10, 0.02, 0.002},
+        {kRollLast10000, 9999, 1.0, 1.0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "span " << c.span << " step " << c.step);
+        SCOPED_TRACE(testing::Message() << "span " << c.span << " step " << c.slow);
         ApplyRollSpan(c.span);
         GraphControl* graph = Graph(MAIN_RollGraph);
         const StripHistory* history = graph->stripHistory(4);
         const size_t capacity = history->capacity();
         EXPECT_LE(capacity, static_cast<size_t>(kRollHistoryCap));
-        EXPECT_GE(capacity, c.kept);
-        const double point[kRollTraces] = {600, 400, 500, 450, 450, 450};
+        std::vector<double> xs;
+        double x = 0.0;
         for (int i = 1; i <= 1'000'000; ++i) {
-            PlotStripChartAt(panelMain, MAIN_RollGraph, i * c.step, point, kRollTraces);
-            if (i % 100'000 != 0) continue;
+            const double point[kRollTraces] = {600, 400, 500, double(i % 1000), 450, 450};
+            PlotStripChartAt(panelMain, MAIN_RollGraph, x, point, kRollTraces);
+            xs.push_back(x);
+            x += (i / 50'000) % 2 ? c.fast : c.slow;
+            // Now and then, and soon after each change of pace (the ring grows then).
+            if (i % 100'000 != 0 && i % 50'000 != 1'000) continue;
             graph->replotNow();
             ASSERT_EQ(history->capacity(), capacity) << i;
-            const size_t kept = std::min(static_cast<size_t>(i), c.kept);
+            // The points within the span of the newest, as many as the ring holds.
+            const auto first = std::lower_bound(xs.begin(), xs.end(), xs.back() - c.xSpan);
+            const size_t kept = std::min(static_cast<size_t>(xs.end() - first), capacity);
             ASSERT_EQ(history->size(), kept) << i;
             ASSERT_EQ(static_cast<size_t>(graph->traceGraph(4)->data()->size()), kept) << i;
+            for (size_t k = 0; k < kept; ++k)
+                ASSERT_EQ((*history)[k].x, xs[xs.size() - kept + k]) << i << " " << k;
         }
     }
 }
