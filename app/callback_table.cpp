@@ -7,6 +7,8 @@
 #include "connect/popup.h"
 #include "display/gui.h"
 #include "panels/help_texts.h"
+#include "params/compare_session.h"
+#include "params/held_blocks.h"
 #include "params/linearisation.h"
 #include "params/parameter_controls.h"
 #include "params/send_get.h"
@@ -40,6 +42,8 @@ const NamedCallback kCallbacks[] = {
     {"CC_RBTFile", CC_RBTFile},
     {"CC_BTNSend", CC_BTNSend},
     {"CC_BTNGet", CC_BTNGet},
+    {"CC_BTNCompare", CC_BTNCompare},
+    {"CC_BTNRamEepromNote", CC_BTNRamEepromNote},
     {"CC_DROPevalmode", CC_DROPevalmode},
     {"CC_DROPpolarity", CC_DROPpolarity},
     {"CC_DROPaverage", CC_DROPaverage},

@@ -18,9 +18,11 @@
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "panels/help_texts.h"
 #include "params/dependent_controls.h"
+#include "params/held_blocks.h"
 #include "params/linearisation.h"
 #include "params/panel_mapping.h"
 #include "params/parameter_set.h"
+#include "params/unsaved_ram.h"
 #include "platform/first_paint.h"
 #include "platform/runtime.h"
 #include "recorder/recorder_ui.h"
@@ -198,6 +200,8 @@ bool StartUp(const ProgramOptions& options) {
     RefreshHelpBoxes();
     ShowStartupPanels();
     ShowConnectingInView();
+    // The window tells when RAM holds values EEPROM does not.
+    WatchRamAgainstEeprom(true);
     // What the window does not show at start is built while it is on screen.
     if (!BuildLaterPanels()) return false;
     ConnectAtStartUp();
@@ -215,6 +219,9 @@ int RunProgram(const ProgramOptions& options) {
 
 int CC_PANEL(int /*panel*/, int /*control*/, int event) {
     if (event != EVENT_CLOSE) return 0;
+    if (!KeepRamBeforeClosing()) return 0;
+    // A close that came while the question was open (a signal) has ended the program.
+    if (linkClosing) return 0;
     linkClosing = true;
     // Closed before start-up built the panels the window does not show at start: the
     // settings are read back from them.

@@ -6,6 +6,7 @@
 #include "link/exchange.h"
 #include "link/identification.h"
 #include "link/link_controls.h"
+#include "params/held_blocks.h"
 #include "params/parameter_frames.h"
 #include "params/sensor_baud.h"
 #include "platform/runtime.h"
@@ -103,11 +104,13 @@ int ConnectAndIdentify(int32_t port) {
     noEcho = false;
     echoLate = false;
     ForgetSensorBaudWord();  // another sensor may answer now
+    ForgetHeldBlocks();
     Identify(port);
     // The reason first: the state the handshake leaves is shown at once.
     if (!linkClosing && LinkControlsDimmed() && !noEcho) NoteConnectionFailure(statusText);
     SetHandshakeRunning(false);
     if (linkClosing) return 0;
+    if (!LinkControlsDimmed()) CheckRamAgainstEeprom();
     ShowStatus(true);
     ShowConnectionState();
     return 0;

@@ -64,6 +64,8 @@ inline constexpr const char* kPanelResourceFile = "T-VEK-LT-RevazA314.uir";
     X(MAIN, LineGraph, Graph)               \
     X(MAIN, BTNSend, Button)                \
     X(MAIN, BTNGet, Button)                 \
+    X(MAIN, BTNCompare, Button)             \
+    X(MAIN, RamEepromNote, Button)          \
     X(MAIN, RBTRam, Radio)                  \
     X(MAIN, RBTEeprom, Radio)               \
     X(MAIN, RBTFile, Radio)                 \

@@ -62,6 +62,9 @@ const HelpEntry kHelpTable[] = {
      "SEND-BUTTON:\nSend parameter-frame to EEPROM- or\nRAM-memory of the T-VEK-sensor!"},
     {MAIN, MAIN_BTNGet, MAIN_BTNGet, kBox1, 1, 20, -20,
      "GET-BUTTON:\nGet parameter-frame of T-VEK sensor\nfrom EEPROM- or RAM-memory ..."},
+    {MAIN, MAIN_BTNCompare, MAIN_BTNCompare, kBox1, 1, 20, -20,
+     "COMPARE-BUTTON (Ctrl+D):\nEvery parameter side by side: panels,\nRAM, EEPROM and parameter "
+     "files ..."},
     {MAIN, MAIN_NEDITEdgeLeft, MAIN_NEDITEdgeLeft, kBox1, 1, 10, -20,
      "E-BEG:\nSet evaluation begin at the T-VEK sensor\nEvaluation starts with this pixel ..."},
     {MAIN, MAIN_NEDITEdgeRight, MAIN_NEDITEdgeRight, kBox1, -1, -100, -20,

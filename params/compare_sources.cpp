@@ -23,12 +23,12 @@ ParameterValues ParameterSetValues() {
     return ValuesOfBlocks(BlocksOf(LayoutByModel()));
 }
 
-bool ReadSensorBlocks(uint16_t target, LayoutBlocks* blocks) {
+bool ReadSensorBlocks(uint16_t target, LayoutBlocks* blocks, bool quiet) {
     bool all = true;
     for (uint16_t block : {0, 1}) {
         ParameterBlock payload{};
-        const bool came = RequestBlockPayload(target, block, &payload);
-        ShowStatus(!came);
+        const bool came = RequestBlockPayload(target, block, &payload, quiet);
+        if (!quiet) ShowStatus(!came);
         if (came && block == 0) blocks->para0 = payload;
         if (came && block == 1) blocks->para1 = Para1OfPayload(payload);
         all = all && came;

@@ -184,6 +184,15 @@ LayoutBlocks PanelBlocksOf(ParameterLayout layout) {
     return panels;
 }
 
+void ShowOnPanels(ParameterLayout layout, const LayoutBlocks& blocks) {
+    const LayoutBlocks kept = BlocksOf(layout);
+    Para0Of(layout) = blocks.para0;
+    Para1Of(layout) = blocks.para1;
+    ShowBlocksOf(layout);
+    Para0Of(layout) = kept.para0;
+    Para1Of(layout) = kept.para1;
+}
+
 bool WordControlOf(ParameterLayout layout, int block, int word, int* panel, int* control) {
     bool found = false;
     ForEachControl(layout, [&](const WordControl& c) {

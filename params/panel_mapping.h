@@ -15,6 +15,10 @@ void ReadControlsOf(ParameterLayout layout);
 // What the panels hold now, as ReadControlsOf would read it into the layout's blocks (the
 // words no control reads as the blocks hold them); the blocks stay as they are.
 LayoutBlocks PanelBlocksOf(ParameterLayout layout);
+// Shows `blocks` on the panels as a get shows its blocks (clamped, with the derived
+// displays and dimming rules), leaving the parameter set as it was: values taken into the
+// panels reach the sensor at the next SEND, as the user's edits do.
+void ShowOnPanels(ParameterLayout layout, const LayoutBlocks& blocks);
 // The control that shows 16-bit word `word` of block `block` (0 PARA0, 1 PARA1) in the
 // layout; false for a word no panel control shows or reads.
 bool WordControlOf(ParameterLayout layout, int block, int word, int* panel, int* control);

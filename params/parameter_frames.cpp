@@ -4,23 +4,27 @@
 
 #include "link/com232.h"
 #include "link/exchange.h"
+#include "params/held_blocks.h"
 #include "params/panel_mapping.h"
 #include "params/parameter_set.h"
 #include "params/ram_mode.h"
 #include "params/sensor_baud.h"
 #include "platform/runtime.h"
 
-bool RequestBlockPayload(uint16_t target, uint16_t block, ParameterBlock* payload) {
+bool RequestBlockPayload(uint16_t target, uint16_t block, ParameterBlock* payload, bool quiet) {
     const uint16_t command = target == kTargetRam ? CMD_READ_RAM : CMD_READ_EEPROM;
     // The request carries the current values of the block.
     PackParameterBlock(block);
-    const bool answered = ExchangeCommand({.command = command,
-                                           .argument = block,
-                                           .payload = replyWords,
-                                           .sendingText = "Waiting for parameter-frame ...",
-                                           .textWhenWritten = true});
-    statusText = answered ? "Parameter-frame received! - Line Ok!" : "Timeout-RS-232...";
+    const bool answered =
+        ExchangeCommand({.command = command,
+                         .argument = block,
+                         .payload = replyWords,
+                         .sendingText = quiet ? nullptr : "Waiting for parameter-frame ...",
+                         .textWhenWritten = true});
+    if (!quiet)
+        statusText = answered ? "Parameter-frame received! - Line Ok!" : "Timeout-RS-232...";
     if (answered) std::copy_n(replyWords, kBlockWordCount, payload->begin());
+    NoteHeldBlock(target, block, answered ? payload : nullptr);
     return answered;
 }
 
@@ -41,19 +45,27 @@ bool RequestParameterFrame(uint16_t target, uint16_t block) {
     return !timedOut;
 }
 
-bool TransmitParameterFrame(uint16_t target, uint16_t block) {
+bool TransmitBlockPayload(uint16_t target, uint16_t block, const ParameterBlock& payload) {
     const uint16_t command = target == kTargetEeprom ? CMD_WRITE_EEPROM : CMD_WRITE_RAM;
-    PackParameterBlock(block);
     // What is still on its way out is left to go.
     const bool ok =
         ExchangeCommand({.command = command,
                          .argument = block,
-                         .payload = replyWords,
+                         .payload = payload,
                          .before = BeforeSending::FlushInput,
                          .sendingText = block == 0 ? "Transmit para0 ..." : "Transmit para1 ...",
                          .textWhenWritten = true});
     statusText = ok ? "Transmission successful - Line Ok!" : "Timeout-RS-232...";
     ShowStatus(!ok);
+    NoteHeldBlock(target, block, ok ? &payload : nullptr);
+    return ok;
+}
+
+bool TransmitParameterFrame(uint16_t target, uint16_t block) {
+    PackParameterBlock(block);
+    ParameterBlock payload{};
+    std::copy_n(replyWords, kBlockWordCount, payload.begin());
+    const bool ok = TransmitBlockPayload(target, block, payload);
     if (ok && target != kTargetEeprom && block == 1) NoteRamRs232Mode();
     if (ok && block == 1) NoteSensorBaudWordOfBlocks();
     return ok;

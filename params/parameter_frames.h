@@ -11,10 +11,14 @@
 // file target makes no exchange. After block 1 the panels show the blocks. False when the
 // sensor did not answer.
 bool RequestParameterFrame(uint16_t target, uint16_t block);
-// The exchange of RequestParameterFrame from RAM or EEPROM alone, with its status texts:
-// the payload of the sensor's reply in *payload, the parameter set and the panels as they
-// were. False when the sensor did not answer.
-bool RequestBlockPayload(uint16_t target, uint16_t block, ParameterBlock* payload);
+// The exchange of RequestParameterFrame from RAM or EEPROM alone, with its status texts
+// unless `quiet`: the payload of the sensor's reply in *payload, the parameter set and the
+// panels as they were. False when the sensor did not answer.
+bool RequestBlockPayload(uint16_t target, uint16_t block, ParameterBlock* payload,
+                         bool quiet = false);
+// Writes `payload` as block `block` into the sensor's RAM or EEPROM, with the status
+// texts of TransmitParameterFrame; false when the sensor did not acknowledge it.
+bool TransmitBlockPayload(uint16_t target, uint16_t block, const ParameterBlock& payload);
 // Writes the active layout's `block` into the sensor's RAM or EEPROM; false when the
 // sensor did not acknowledge it.
 bool TransmitParameterFrame(uint16_t target, uint16_t block);

@@ -24,9 +24,9 @@ uint32_t Join(uint16_t low, uint16_t high) {
 
 }  // namespace
 
-ParameterBlock BlockPayload(ParameterLayout layout, int block) {
-    if (block == 0) return Para0Of(layout);
-    const Para1Block& para1 = Para1Of(layout);
+ParameterBlock PayloadOfBlocks(const LayoutBlocks& blocks, int block) {
+    if (block == 0) return blocks.para0;
+    const Para1Block& para1 = blocks.para1;
     ParameterBlock payload{};
     std::copy(para1.word.begin(), para1.word.end(), payload.begin());
     payload[kSlopeLow] = LowWord(para1.umSlope);
@@ -34,6 +34,10 @@ ParameterBlock BlockPayload(ParameterLayout layout, int block) {
     payload[kOffsetLow] = LowWord(static_cast<uint32_t>(para1.umOffset));
     payload[kOffsetHigh] = HighWord(static_cast<uint32_t>(para1.umOffset));
     return payload;
+}
+
+ParameterBlock BlockPayload(ParameterLayout layout, int block) {
+    return PayloadOfBlocks(BlocksOf(layout), block);
 }
 
 Para1Block Para1OfPayload(const ParameterBlock& payload) {

@@ -96,6 +96,8 @@ int VideoThresholdWord(ParameterLayout layout);
 // first (words 11, 12 the slope, 13, 14 the offset).
 ParameterBlock BlockPayload(ParameterLayout layout, int block);
 void SetBlockFromPayload(ParameterLayout layout, int block, const ParameterBlock& payload);
+// The payload form of block `block` of `blocks`.
+ParameterBlock PayloadOfBlocks(const LayoutBlocks& blocks, int block);
 // PARA1 of its payload form.
 Para1Block Para1OfPayload(const ParameterBlock& payload);
 

@@ -5,6 +5,7 @@
 #include "link/link_controls.h"
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "panels/help_texts.h"
+#include "params/held_blocks.h"
 #include "params/panel_mapping.h"
 #include "params/parameter_file.h"
 #include "params/parameter_frames.h"
@@ -129,6 +130,7 @@ bool SendParameterBlocks(uint16_t target) {
     const bool first = TransmitParameterFrame(target, 0);
     Delay(kBlockPause);
     const bool second = TransmitParameterFrame(target, 1);  // also after a time-out of PARA0
+    CheckRamAgainstEeprom();
     // A RUN loop this exchange interrupted sends its next request at once.
     LetRunGoOn();
     if (first && second && baud != BaudWordChoice::Same) SetStatus(BaudWordChoiceText(baud));
@@ -166,5 +168,6 @@ int CC_BTNGet(int panel, int control, int event) {
         GetFromFile();
     else
         GetBlocks(static_cast<uint16_t>(transferTarget));
+    CheckRamAgainstEeprom();
     return 0;
 }

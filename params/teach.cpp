@@ -4,6 +4,7 @@
 #include "link/exchange.h"
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "panels/help_texts.h"
+#include "params/held_blocks.h"
 #include "params/panel_mapping.h"
 #include "params/parameter_frames.h"
 #include "params/parameter_set.h"
@@ -35,9 +36,11 @@ void Teach() {
     } else {
         SetStatus("Timeout RS232-Line!");
         stopRequest = 1;
+        NoteHeldBlock(kTargetRam, 0, nullptr);  // the sensor may have taken it
     }
     SetGraphCursor(panelMain, MAIN_LineGraph, 1, Para0Of(LayoutByModel())[para0::kTeachValue],
                    kTeachMarkerY);
+    CheckRamAgainstEeprom();
     LetRunGoOn();
 }
 

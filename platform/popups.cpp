@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <cstdio>
 #include <deque>
@@ -204,6 +205,29 @@ int ConfirmPopup(const std::string& title, const std::string& message) {
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
                ? 1
                : 0;
+}
+
+int GenericMessagePopup(const std::string& title, const std::string& message,
+                        const std::vector<std::string>& buttons, int escapeButton) {
+    if (Scripted().on) {
+        const int result = NextAnswer().result;
+        Scripted().log.push_back({"question", title, message, result, {}});
+        return result;
+    }
+    if (lt::platform::EndingOnSignal()) return 0;
+    QMessageBox box(QMessageBox::Question, Q(title), Q(message), QMessageBox::NoButton,
+                    DialogParent());
+    std::vector<QPushButton*> shown;
+    for (const std::string& text : buttons)
+        shown.push_back(box.addButton(Q(text), QMessageBox::AcceptRole));
+    if (shown.empty()) return 0;
+    box.setDefaultButton(shown.front());
+    if (escapeButton >= 1 && escapeButton <= static_cast<int>(shown.size()))
+        box.setEscapeButton(shown[escapeButton - 1]);
+    box.exec();
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (box.clickedButton() == shown[i]) return static_cast<int>(i) + 1;
+    return escapeButton;
 }
 
 int FileSelectPopup(const std::string& defaultDir, const std::string& defaultName,

@@ -11,6 +11,11 @@ enum { VAL_NO_FILE_SELECTED = 0, VAL_EXISTING_FILE_SELECTED = 1, VAL_NEW_FILE_SE
 int MessagePopup(const std::string& title, const std::string& message);
 // Non-zero: yes.
 int ConfirmPopup(const std::string& title, const std::string& message);
+// A question with two or three answers, one button each, in order: the number of the
+// button chosen (1 for the first), Escape or the close button choosing `escapeButton`; 0
+// when nobody is there to answer (the program ends on a signal), without showing it.
+int GenericMessagePopup(const std::string& title, const std::string& message,
+                        const std::vector<std::string>& buttons, int escapeButton);
 // 0 nothing chosen, 1 an existing file, 2 a new file; the full path in *path. A filter of
 // one pattern ("*.dat") restricts the dialog to that extension and adds it to a name
 // typed without one. `hiddenNames` are file names the dialog never lists (any case).

@@ -21,11 +21,11 @@ bool IsVirtualClock();
 // Popups answer from a script instead of showing dialogs. Message popups need no
 // answer; an empty script answers confirmations with 0 and file popups with nothing.
 struct PopupAnswer {
-    int result = 0;    // ConfirmPopup result, or FileSelectPopup result (0, 1, 2)
+    int result = 0;    // ConfirmPopup, GenericMessagePopup or FileSelectPopup result
     std::string path;  // FileSelectPopup path
 };
 struct PopupRecord {
-    std::string kind;  // "message", "confirm", "file"
+    std::string kind;  // "message", "confirm", "question" (GenericMessagePopup), "file"
     std::string title;
     std::string text;  // message text, or the file popup's default name
     int result = 0;

@@ -4,6 +4,7 @@
 //   lt_emulator [--pty] [--tcp PORT] [--model standard|cl|hs|foreign|oldfw|CODE]
 //               [--family F] [--baud N] [--fault F[,F...]] [--delay S] [--log FILE]
 //               [--rs232-mode M] [--stream-rate HZ] [--link PATH] [--stats FILE] [--still]
+//               [--ram-word B:W=V]
 //
 // A model CODE is the standard model, or with --family 4 the CL model, answering with that
 // model code (one the PC's catalogue need not list); --family F sets the family word.
@@ -16,6 +17,8 @@
 // --stats FILE holds two numbers of the recorder frames sent on their own: those that have
 // reached the PC whole, and those whose first byte has.
 // --still keeps the object in place: every measurement is the same.
+// --ram-word B:W=V starts RAM with word W of block B at V, apart from EEPROM (values sent
+// to RAM and not kept); it may be given more than once.
 // The first line on stdout names the endpoint ("PTY /dev/pts/5" or "TCP 127.0.0.1:PORT";
 // with --link, "PTY PATH").
 // A pty has no baud rate of its own, so the line time is simulated here: bytes reach
@@ -123,6 +126,11 @@ struct Options {
     std::string linkPath;
     std::string statsPath;
     bool still = false;
+    struct RamWord {
+        int block, word;
+        uint16_t value;
+    };
+    std::vector<RamWord> ramWords;
 };
 
 bool ParseFault(const std::string& item, FaultSwitches& f) {
@@ -177,7 +185,7 @@ void PrintUsage(FILE* to, const std::string& name) {
                  "usage: %s [--pty] [--tcp PORT] [--model standard|cl|hs|foreign|oldfw|CODE]\n"
                  "%s[--family F] [--baud N] [--fault F[,F...]] [--delay SECONDS]\n"
                  "%s[--log FILE] [--rs232-mode M] [--stream-rate HZ] [--link PATH]\n"
-                 "%s[--stats FILE] [--still]\n"
+                 "%s[--stats FILE] [--still] [--ram-word B:W=V]\n"
                  "       %s --help | --version\n"
                  "faults: silent, silent-after=N, drop-every=K, extra-bytes=N, wrong-kind, "
                  "change-word=K, late=SECONDS\n",
@@ -224,6 +232,13 @@ bool ParseOptions(int argc, char** argv, Options& o) {
             o.linkPath = argv[++i];
         } else if (a == "--stats" && hasValue) {
             o.statsPath = argv[++i];
+        } else if (a == "--ram-word" && hasValue) {
+            int block = -1, word = -1;
+            unsigned value = 0;
+            if (std::sscanf(argv[++i], "%d:%d=%u", &block, &word, &value) != 3 || block < 0 ||
+                block > 1 || word < 0 || word > 14 || value > 0xFFFF)
+                return false;
+            o.ramWords.push_back({block, word, static_cast<uint16_t>(value)});
         } else if (a == "--still") {
             o.still = true;
         } else {
@@ -309,6 +324,7 @@ class Emulator {
             stats_ = open(o.statsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         line_.faults() = o.faults;
         line_.setPcBaud(o.baud);
+        for (const Options::RamWord& w : o.ramWords) line_.sensor().ram(w.block)[w.word] = w.value;
     }
 
     int run(int master, int slave, int listener) {

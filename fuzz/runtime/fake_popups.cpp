@@ -39,6 +39,13 @@ int ConfirmPopup(const std::string&, const std::string&) {
     return confirmAnswer;
 }
 
+// The first answer for a yes, the last for a no.
+int GenericMessagePopup(const std::string&, const std::string&,
+                        const std::vector<std::string>& buttons, int) {
+    ++popupCount;
+    return confirmAnswer ? 1 : static_cast<int>(buttons.size());
+}
+
 int FileSelectPopup(const std::string& defaultDir, const std::string& defaultName,
                     const std::string& filter, const std::string& title, int buttonMode,
                     std::string* path) {

@@ -34,8 +34,9 @@ class ProgramSignals : public ::testing::Test {
     }
 
     // The emulator of `model` on a pseudo-terminal, logging what it receives.
-    QString StartEmulator(const QString& model) {
-        emulator_.start(LT_BINARY_DIR "/lt_emulator", {"--pty", "--model", model, "--log", Log()});
+    QString StartEmulator(const QString& model, const QStringList& more = {}) {
+        emulator_.start(LT_BINARY_DIR "/lt_emulator",
+                        QStringList{"--pty", "--model", model, "--log", Log()} + more);
         if (!emulator_.waitForReadyRead(5000)) return {};
         return QString::fromLatin1(emulator_.readLine()).trimmed().mid(4);
     }
@@ -112,6 +113,23 @@ TEST_F(ProgramSignals, HangUpEndsInOrderAndKeepsTheSettings) {
     QThread::msleep(500);
 
     ExpectEndInOrderOn(SIGHUP, device);
+}
+
+// A sensor whose RAM holds a value its EEPROM does not (start-up reads EEPROM to know it):
+// a close the user makes asks whether to keep it, one by a signal does not ask, writes
+// nothing to the sensor and the settings as every close.
+TEST_F(ProgramSignals, TerminationWithRamUnsavedDoesNotAskAndEndsInOrder) {
+    const QString device = StartEmulator("standard", {"--ram-word", "0:6=1500"});
+    ASSERT_FALSE(device.isEmpty());
+    StartProgram(device);
+    ASSERT_TRUE(SensorReceived("00 55 00 04 00 01", 8000)) << "start-up read EEPROM";
+    QThread::msleep(300);
+
+    ExpectEndInOrderOn(SIGTERM, device);
+    EXPECT_FALSE(app_.readAllStandardError().contains("RAM differs")) << "nobody was asked";
+    QFile log(Log());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(log.readAll().contains("00 55 00 03")) << "nothing written to EEPROM";
 }
 
 // A FIFO in place of the settings file: the program starts with its defaults (and says

@@ -68,6 +68,8 @@ std::vector<std::string> NamedCallbacks() {
         "CC_BTNData",
         "CC_BTNSend",
         "CC_BTNGet",
+        "CC_BTNCompare",
+        "CC_BTNRamEepromNote",
         "CC_RBTRam",
         "CC_RBTEeprom",
         "CC_RBTFile",

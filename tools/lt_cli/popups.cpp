@@ -43,6 +43,13 @@ int ConfirmPopup(const std::string& title, const std::string& message) {
     return confirmYes ? 1 : 0;
 }
 
+// No command closes the window's panels: nobody to answer.
+int GenericMessagePopup(const std::string& title, const std::string& message,
+                        const std::vector<std::string>&, int) {
+    std::fprintf(stderr, "lt-cli: %s %s\n", OneLine(title).c_str(), OneLine(message).c_str());
+    return 0;
+}
+
 int FileSelectPopup(const std::string& defaultDir, const std::string& defaultName,
                     const std::string& filter, const std::string& title, int buttonMode,
                     std::string* path) {
