@@ -225,6 +225,8 @@ int GenericMessagePopup(const std::string& title, const std::string& message,
     if (escapeButton >= 1 && escapeButton <= static_cast<int>(shown.size()))
         box.setEscapeButton(shown[escapeButton - 1]);
     box.exec();
+    // A signal that came meanwhile cancelled the box: nobody answered.
+    if (lt::platform::EndingOnSignal()) return 0;
     for (size_t i = 0; i < shown.size(); ++i)
         if (box.clickedButton() == shown[i]) return static_cast<int>(i) + 1;
     return escapeButton;
