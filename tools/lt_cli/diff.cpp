@@ -19,7 +19,7 @@ namespace cli {
 
 namespace {
 
-using Fields = std::vector<ParameterField>;
+using Fields = ParameterValues;
 
 // What the two sides are.
 struct DiffSides {
@@ -61,18 +61,18 @@ std::optional<int> ReadSides(const CommandLine& line, DiffSides* sides) {
 int FileFields(const std::string& path, Fields* fields) {
     if (const int r = LoadFromFile(path); r != kDone) return r;
     ReadControlsOf(LayoutByModel());
-    *fields = FieldsNow();
+    *fields = ValuesNow();
     return kDone;
 }
 
 int SensorFields(uint16_t target, Fields* fields) {
     if (const int r = GetFromSensor(target); r != kDone) return r;
-    *fields = FieldsNow();
+    *fields = ValuesNow();
     return kDone;
 }
 
-// A file without a sensor: its values over the start values, in the layout whose
-// sections it holds (the standard one when both).
+// A file without a sensor: its values in the layout whose sections it holds (the
+// standard one when both); keys it lacks have none.
 int FileFieldsAlone(const std::string& path, std::optional<ParameterLayout>* layout,
                     Fields* fields) {
     IniDoc* doc = IniDocCreate();
@@ -81,11 +81,7 @@ int FileFieldsAlone(const std::string& path, std::optional<ParameterLayout>* lay
         for (ParameterLayout l : {ParameterLayout::Standard, ParameterLayout::Cl})
             if (!*layout && HoldsParameters(doc, l)) *layout = l;
     const bool holds = loaded == 0 && *layout && HoldsParameters(doc, **layout);
-    if (holds) {
-        SetParameterDefaults();
-        GetParameterSections(doc, **layout);
-        *fields = ParameterFieldsOf(**layout);
-    }
+    if (holds) *fields = ParameterValuesIn(doc, **layout);
     IniDocDispose(doc);
     if (loaded < 0) return Fail(kUsageOrPort, path + " " + IniErrorText(loaded));
     if (!holds) return Fail(kUsageOrPort, path + " holds no parameters of the layout compared");
@@ -97,7 +93,7 @@ int CompareTwoFiles(const std::string& a, const std::string& b, Comparison* comp
     Fields first, second;
     if (const int r = FileFieldsAlone(a, &layout, &first); r != kDone) return r;
     if (const int r = FileFieldsAlone(b, &layout, &second); r != kDone) return r;
-    *comparison = Compare({"file", a}, first, {"file2", b}, second);
+    *comparison = Compare(*layout, {"file", a}, first, {"file2", b}, second);
     return kDone;
 }
 
@@ -107,13 +103,13 @@ int CompareWithSensor(const DiffSides& s, const Connection& where, Comparison* c
     if (s.file) {
         if (const int r = FileFields(*s.file, &first); r != kDone) return r;
         if (const int r = SensorFields(*s.sensor, &second); r != kDone) return r;
-        *comparison = Compare({"file", *s.file}, first, {"sensor", {}}, second);
+        *comparison = Compare(LayoutByModel(), {"file", *s.file}, first, {"sensor", {}}, second);
         return kDone;
     }
     if (const int r = SensorFields(*s.sensor, &first); r != kDone) return r;
     if (const int r = SensorFields(*s.secondSensor, &second); r != kDone) return r;
-    *comparison =
-        Compare({TargetName(*s.sensor), {}}, first, {TargetName(*s.secondSensor), {}}, second);
+    *comparison = Compare(LayoutByModel(), {TargetName(*s.sensor), {}}, first,
+                          {TargetName(*s.secondSensor), {}}, second);
     return kDone;
 }
 

@@ -8,8 +8,8 @@ namespace cli {
 
 namespace {
 
-FieldValue ValueOf(const ParameterField& field) {
-    return {field.value, std::to_string(field.value)};
+FieldValue ValueOf(const CompareCell& cell) {
+    return {cell.value.value_or(0), cell.text};
 }
 
 // The raw number, and the panel's text beside it where the panel shows a word.
@@ -30,13 +30,13 @@ QJsonObject ValueJson(const FieldValue& value) {
 
 }  // namespace
 
-Comparison Compare(const Source& first, const std::vector<ParameterField>& a, const Source& second,
-                   const std::vector<ParameterField>& b) {
+Comparison Compare(ParameterLayout layout, const Source& first, const ParameterValues& a,
+                   const Source& second, const ParameterValues& b) {
     Comparison comparison{first, second, {}};
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (a[i].value != b[i].value)
-            comparison.differences.push_back(
-                {a[i].section, a[i].key, ValueOf(a[i]), ValueOf(b[i])});
+    for (const CompareRow& row : CompareParameterValues(layout, {a, b}))
+        if (row.differs)
+            comparison.differences.push_back({row.parameter.section, row.parameter.key,
+                                              ValueOf(row.cells[0]), ValueOf(row.cells[1])});
     return comparison;
 }
 

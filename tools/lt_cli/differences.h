@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "params/parameter_sections.h"
+#include "params/parameter_compare.h"
 
 namespace cli {
 
@@ -35,9 +35,10 @@ struct Comparison {
     std::vector<FieldDifference> differences;
 };
 
-// The fields of `a` and `b` (both in file order of one layout) that differ.
-Comparison Compare(const Source& first, const std::vector<ParameterField>& a, const Source& second,
-                   const std::vector<ParameterField>& b);
+// The fields of the layout whose values in `a` and `b` differ, each with the panel's
+// texts of both values.
+Comparison Compare(ParameterLayout layout, const Source& first, const ParameterValues& a,
+                   const Source& second, const ParameterValues& b);
 
 // "[PARA0] Eval-Begin: file 7, sensor 1", one per differing field.
 std::vector<std::string> DifferenceLines(const Comparison& comparison);

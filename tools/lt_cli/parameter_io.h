@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "params/parameter_sections.h"
+#include "params/parameter_compare.h"
 
 namespace cli {
 
@@ -25,7 +25,7 @@ int SaveToFile(const std::string& path);
 // The window's GET with FILE chosen: the file into the panels and the parameter set.
 int LoadFromFile(const std::string& path);
 
-// Every field of the blocks as they are now, in the layout the panels show.
-std::vector<ParameterField> FieldsNow();
+// The parameter set's values as they are now, in the layout the panels show.
+ParameterValues ValuesNow();
 
 }  // namespace cli

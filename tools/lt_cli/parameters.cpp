@@ -7,6 +7,7 @@
 
 #include "link/com232.h"
 #include "panels/T-VEK-LT-RevazA314.h"
+#include "params/compare_sources.h"
 #include "params/panel_mapping.h"
 #include "params/parameter_set.h"
 #include "params/send_get.h"
@@ -61,9 +62,10 @@ int SendFile(const CommandLine& line, const Connection& where, StandResult* resu
                          : "");
     if (!line.parser().isSet("verify")) return kDone;
     // What went out: the panels as SEND read them.
-    const std::vector<ParameterField> sent = FieldsNow();
+    const ParameterValues sent = ValuesNow();
     if (const int r = GetFromSensor(target); r != kDone) return r;
-    const Comparison comparison = Compare({"sent", path}, sent, {"read back", {}}, FieldsNow());
+    const Comparison comparison =
+        Compare(LayoutByModel(), {"sent", path}, sent, {"read back", {}}, ValuesNow());
     result->setComparison(comparison);
     PrintComparison(comparison, false);
     if (!comparison.differences.empty())
@@ -108,8 +110,8 @@ int LoadFromFile(const std::string& path) {
     return kDone;
 }
 
-std::vector<ParameterField> FieldsNow() {
-    return ParameterFieldsOf(LayoutByModel());
+ParameterValues ValuesNow() {
+    return ParameterSetValues();
 }
 
 int RunGet(const QStringList& arguments) {
