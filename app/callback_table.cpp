@@ -1,6 +1,7 @@
 // Every control callback of the program, by the name the panels give it.
 #include "app/layer_hooks.h"
 #include "app/recording_open.h"
+#include "app/report_button.h"
 #include "app/startup.h"
 #include "app/statistics_view.h"
 #include "app/subpanels.h"
@@ -44,6 +45,7 @@ const NamedCallback kCallbacks[] = {
     {"CC_BTNGet", CC_BTNGet},
     {"CC_BTNCompare", CC_BTNCompare},
     {"CC_BTNRamEepromNote", CC_BTNRamEepromNote},
+    {"CC_BTNReport", CC_BTNReport},
     {"CC_DROPevalmode", CC_DROPevalmode},
     {"CC_DROPpolarity", CC_DROPpolarity},
     {"CC_DROPaverage", CC_DROPaverage},

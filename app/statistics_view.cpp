@@ -145,6 +145,10 @@ void BackToLive() {
 void ShowStatisticsView(bool paced) {
     if (!ViewOnScreen()) return;
     if (paced && Timer() - lastShown < kLivePeriod) return;
+    UpdateStatisticsFigures();
+}
+
+void UpdateStatisticsFigures() {
     lastShown = Timer();
     ApplyWindow();
     const stats::Figures p = Positions().Summary();

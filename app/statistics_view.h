@@ -17,6 +17,9 @@ void ShowStatisticsView(bool paced = false);
 // Shows the figures of the rows of record file `fileName` (its name for the source line)
 // until RESET STATISTICS, RUN or a recording.
 void ShowRecordingStatistics(const std::string& fileName, const std::vector<RecordRow>& rows);
+// Brings the view's figures up to date whether it is on screen or not (for what reads
+// them from it: the commissioning report).
+void UpdateStatisticsFigures();
 
 int CC_DROPstatWindow(int panel, int control, int event);
 int CC_NUMstatWindow(int panel, int control, int event);

@@ -75,6 +75,9 @@ extern DisplayListeners displayListeners;
 void RunMode();
 void EndMode();
 void VideoMode();
+// One cycle of VIDEO without the mode: a fresh intensity profile on the VideoGraph,
+// wherever it is, for a report. False when the sensor did not send one.
+bool FetchOneProfile();
 void DataMode();
 
 struct Measurement;

@@ -55,6 +55,16 @@ void VideoMode() {
     FlushInQ(connection.comPort);
 }
 
+bool FetchOneProfile() {
+    const bool drawn = LineCheck() == REPLY_MEASUREMENT &&
+                       (DecodeMeasurement(), ReadDataBlocks(kSourceVideo) == 1);
+    if (drawn) ShowProfile();
+    InstallReceiveHandler(connection.comPort);
+    FlushOutQ(connection.comPort);
+    FlushInQ(connection.comPort);
+    return drawn;
+}
+
 void PlotVideo(const uint16_t* samples, const uint16_t* thresholdLine, const double* x) {
     DeleteGraphPlot(panelMain, MAIN_VideoGraph, -1, VAL_IMMEDIATE_DRAW);
     PlotXY(panelMain, MAIN_VideoGraph, x, samples, kProfileSamples, VAL_FAT_LINE, VAL_NO_POINT,

@@ -66,6 +66,7 @@ inline constexpr const char* kPanelResourceFile = "T-VEK-LT-RevazA314.uir";
     X(MAIN, BTNGet, Button)                 \
     X(MAIN, BTNCompare, Button)             \
     X(MAIN, RamEepromNote, Button)          \
+    X(MAIN, BTNReport, Button)              \
     X(MAIN, RBTRam, Radio)                  \
     X(MAIN, RBTEeprom, Radio)               \
     X(MAIN, RBTFile, Radio)                 \

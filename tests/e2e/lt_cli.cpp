@@ -290,7 +290,7 @@ TEST_F(LtCli, EveryCommandHasItsHelp) {
         }
         ++commands;
     }
-    EXPECT_EQ(commands, 17);
+    EXPECT_EQ(commands, 18);
     EXPECT_FALSE(QFile::exists(Path("never-written")));
 }
 

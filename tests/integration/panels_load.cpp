@@ -70,6 +70,7 @@ std::vector<std::string> NamedCallbacks() {
         "CC_BTNGet",
         "CC_BTNCompare",
         "CC_BTNRamEepromNote",
+        "CC_BTNReport",
         "CC_RBTRam",
         "CC_RBTEeprom",
         "CC_RBTFile",

@@ -10,6 +10,7 @@ int RunIdentify(const QStringList& arguments);
 int RunGet(const QStringList& arguments);
 int RunSend(const QStringList& arguments);
 int RunDiff(const QStringList& arguments);
+int RunReport(const QStringList& arguments);
 int RunMeasure(const QStringList& arguments);
 int RunPublish(const QStringList& arguments);
 int RunRecord(const QStringList& arguments);

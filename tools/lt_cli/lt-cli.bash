@@ -5,7 +5,7 @@ _lt_cli() {
     cur=${COMP_WORDS[COMP_CWORD]}
     prev=${COMP_WORDS[COMP_CWORD-1]}
     command=${COMP_WORDS[1]}
-    local commands="identify get send diff measure publish record video data teach reset-maxmin baud xflash search raw convert stats"
+    local commands="identify get send diff report measure publish record video data teach reset-maxmin baud xflash search raw convert stats"
     local connection="--device --tcp --simulate --baud --help"
     if [[ $COMP_CWORD -eq 1 ]]; then
         COMPREPLY=($(compgen -W "$commands --help --version" -- "$cur"))
@@ -43,6 +43,7 @@ _lt_cli() {
         get) options="--from -o --output --force" ;;
         send) options="--to --verify --file-baudrate --junit" ;;
         diff) options="--from --against --json --junit" ;;
+        report) options="-o --output --force" ;;
         measure) options="-n --count --csv --json --stats" ;;
         stats) connection="--help" options="--json --lsl --usl" ;;
         publish) options="--mqtt --mqtt-tls --mqtt-ca --mqtt-cert --mqtt-key --mqtt-user

@@ -22,6 +22,7 @@ const Command kCommands[] = {
     {"get", "a parameter block pair from RAM or EEPROM into a parameter file", cli::RunGet},
     {"send", "a parameter file into RAM or EEPROM, optionally read back", cli::RunSend},
     {"diff", "a parameter file against the sensor, RAM against EEPROM, or two files", cli::RunDiff},
+    {"report", "the commissioning report: identification, RAM and EEPROM, as HTML", cli::RunReport},
     {"measure", "RUN without drawing: one line per measurement", cli::RunMeasure},
     {"publish", "RUN without end, to an MQTT broker: measurements, info, status", cli::RunPublish},
     {"record", "the data recorder into its file", cli::RunRecord},
