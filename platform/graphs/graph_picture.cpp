@@ -17,7 +17,7 @@ constexpr double kPictureScale = 2.0;
 
 // The legend over the picture's corner as it sits over the graph's on screen.
 void DrawLegend(GraphControl* graph, QPixmap* picture, int width) {
-    QWidget* legend = GraphLegend(graph);
+    QWidget* legend = lt::platform::GraphLegend(graph);
     if (!legend) return;
     if (legend->size().isEmpty()) legend->adjustSize();
     const int fromRight = std::max(0, graph->width() - legend->x() - legend->width());
