@@ -8,6 +8,7 @@
 #include "link/com232.h"
 #include "link/link_controls.h"
 #include "panels/T-VEK-LT-RevazA314.h"
+#include "panels/help_texts.h"
 #include "panels/status_line.h"
 #include "platform/default_folders.h"
 #include "platform/documents.h"
@@ -82,7 +83,8 @@ void WriteReport(const std::string& path) {
 
 }  // namespace
 
-int CC_BTNReport(int /*panel*/, int /*control*/, int event) {
+int CC_BTNReport(int panel, int control, int event) {
+    if (event == EVENT_RIGHT_CLICK) ShowHelp(panel, control);
     if (event != EVENT_COMMIT) return 0;
     const std::string path = ChooseReportPath(ReportOfIdentification());
     if (!path.empty()) WriteReport(path);

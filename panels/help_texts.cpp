@@ -65,6 +65,9 @@ const HelpEntry kHelpTable[] = {
     {MAIN, MAIN_BTNCompare, MAIN_BTNCompare, kBox1, 1, 20, -20,
      "COMPARE-BUTTON (Ctrl+D):\nEvery parameter side by side: panels,\nRAM, EEPROM and parameter "
      "files ..."},
+    {MAIN, MAIN_BTNReport, MAIN_BTNReport, kBox1, 1, 20, -20,
+     "REPORT-BUTTON:\nCommissioning report as HTML or PDF:\nsensor, RAM and EEPROM, statistics,\n"
+     "line graph and intensity profile ..."},
     {MAIN, MAIN_NEDITEdgeLeft, MAIN_NEDITEdgeLeft, kBox1, 1, 10, -20,
      "E-BEG:\nSet evaluation begin at the T-VEK sensor\nEvaluation starts with this pixel ..."},
     {MAIN, MAIN_NEDITEdgeRight, MAIN_NEDITEdgeRight, kBox1, -1, -100, -20,

@@ -87,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         HelpCase{&panelMain, MAIN_ZoomToggle, MAIN_HelpBox1, "ZOOM-TOGGLE-BUTTON:"},
         HelpCase{&panelMain, MAIN_BTNSend, MAIN_HelpBox1, "SEND-BUTTON:"},
         HelpCase{&panelMain, MAIN_BTNGet, MAIN_HelpBox1, "GET-BUTTON:"},
+        HelpCase{&panelMain, MAIN_BTNReport, MAIN_HelpBox1, "REPORT-BUTTON:"},
         HelpCase{&panelMain, MAIN_NEDITEdgeLeft, MAIN_HelpBox1, "E-BEG:"},
         HelpCase{&panelMain, MAIN_NEDITEdgeRight, MAIN_HelpBox1, "E-END:"},
         HelpCase{&panelMain, MAIN_RollGraph, MAIN_HelpBox2, "ROLL-GRAPH-WINDOW:"},
