@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QRubberBand>
+#include <QShortcut>
 #include <QWheelEvent>
 #include <cmath>
 
@@ -19,6 +20,34 @@ constexpr double kZoomPerNotch = 0.8;
 constexpr int kLeastDrag = 4;
 // How near (pixels) a press must be to a cursor to take it.
 constexpr double kCursorReach = 6.0;
+
+// The graph the window's graph keys act on: the one under the pointer, else the one with
+// the keyboard.
+GraphControl* GraphForKeys(QWidget* window) {
+    GraphControl* focused = nullptr;
+    for (GraphControl* graph : window->findChildren<GraphControl*>()) {
+        if (!graph->isVisible()) continue;
+        if (graph->underMouse()) return graph;
+        if (graph->hasFocus()) focused = graph;
+    }
+    return focused;
+}
+
+// C and T reach a graph from anywhere in its window (a text field keeps them as typing).
+// One shortcut per key and window: several of the same key would cancel each other.
+void AddWindowGraphKeys(QWidget* window) {
+    constexpr const char* kName = "lt_graph_keys";
+    if (window->findChild<QShortcut*>(kName, Qt::FindDirectChildrenOnly)) return;
+    for (const Qt::Key key : {Qt::Key_C, Qt::Key_T}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), window);
+        shortcut->setObjectName(kName);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, window, [window, key] {
+            if (GraphControl* graph = GraphForKeys(window))
+                graph->interaction()->pressKey(key, Qt::NoModifier);
+        });
+    }
+}
 
 }  // namespace
 
@@ -46,6 +75,9 @@ std::vector<QCPAxis*> GraphInteraction::axesAt(const QPoint& pos) const {
 bool GraphInteraction::eventFilter(QObject* watched, QEvent* event) {
     if (watched != graph_) return false;
     switch (event->type()) {
+        case QEvent::Show:
+            AddWindowGraphKeys(graph_->window());
+            return false;
         case QEvent::MouseButtonPress:
             return press(static_cast<QMouseEvent*>(event));
         case QEvent::MouseMove:

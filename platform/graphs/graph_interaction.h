@@ -1,7 +1,8 @@
 // What the user does on a graph: the wheel zooms the axis under the pointer (in the plot
 // area the x-axis; with Ctrl both), a drag pans, Shift and a drag zooms to a box, a double
 // click or Escape gives the automatic ranges back; C shows or hides two measuring cursors
-// (a drag moves them), T takes the cursors to the next trace.
+// (a drag moves them), T takes the cursors to the next trace. Escape acts on the graph
+// with the keyboard; C and T on the graph under the pointer, else on that one.
 #pragma once
 
 #include <qcustomplot.h>

@@ -57,6 +57,7 @@ class GraphView : public DisplayTest {
     static GraphControl* DrawnDataGraph() {
         for (int i = 0; i < 256; ++i) dataBlockBuffer[i] = static_cast<uint16_t>(100 + 2 * i);
         ShowModeGraph(MAIN_DataGraph);
+        QCoreApplication::processEvents();  // laid out in the graphs' place
         PlotData(dataBlockBuffer, dataAxisTable);
         GraphControl* graph = Graph(MAIN_DataGraph);
         graph->replotNow();
@@ -187,6 +188,52 @@ TEST_F(GraphView, HeldGraphsKeepTheirPictureUntilReleased) {
     }
 }
 
+// A held graph is zoomed, panned and measured on what it holds; released, it keeps the
+// user's view and shows the newest data in it.
+TEST_F(GraphView, HeldGraphIsZoomedAndMeasuredOnTheHeldData) {
+    GraphControl* roll = Graph(MAIN_RollGraph);
+    for (int i = 0; i < 100; ++i) RollPoint(static_cast<uint16_t>(300 + i));
+    roll->replotNow();
+    QTest::keyClick(window_, Qt::Key_H);
+    for (int i = 0; i < 100; ++i) RollPoint(700);
+    const QImage held = roll->grab().toImage();
+
+    Wheel(roll, InArea(roll, 0.5, 0.5), 2, Qt::ControlModifier);
+    roll->replotNow();
+    EXPECT_NE(roll->grab().toImage(), held) << "the held picture drawn at the new ranges";
+    const QCPRange x = roll->xAxis->range(), y = roll->yAxis->range();
+    QTest::keyClick(window_, Qt::Key_C);
+    MeasuringCursors& cursors = Cursors(roll);
+    cursors.moveTo(0, 20);
+    cursors.moveTo(1, 70);
+    roll->replotNow();
+    EXPECT_EQ(cursors.reading(0)->y, 320);
+    EXPECT_EQ(cursors.reading(1)->y, 370);
+    EXPECT_TRUE(cursors.readout().endsWith(QStringLiteral("\u0394x 50, \u0394y 50 pixel")))
+        << cursors.readout().toStdString();
+
+    QTest::keyClick(window_, Qt::Key_H);
+    roll->replotNow();
+    EXPECT_TRUE(roll->userView());
+    EXPECT_EQ(roll->xAxis->range(), x);
+    EXPECT_EQ(roll->yAxis->range(), y);
+    EXPECT_EQ(cursors.reading(0)->y, 700) << "the newest data under the cursors";
+    EXPECT_TRUE(cursors.readout().endsWith(QStringLiteral("\u0394y 0 pixel")));
+}
+
+// Letters typed into a field are typing, not keys of the window.
+TEST_F(GraphView, KeysTypedIntoAFieldStayThere) {
+    GraphControl* roll = Graph(MAIN_RollGraph);
+    QTest::mouseMove(roll, InArea(roll, 0.5, 0.5));
+    QWidget* field = CtrlWidget(panelMain, MAIN_NEDITEdgeLeft);
+    field->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, "hct");
+    EXPECT_EQ(IntVal(panelMain, MAIN_HoldToggle), 0);
+    EXPECT_FALSE(roll->held());
+    EXPECT_FALSE(Cursors(roll).shown());
+}
+
 // Wheel, drag and box set the user's view; new data and the logic's scaling leave it;
 // Escape and a double click give the automatic ranges back.
 TEST_F(GraphView, ZoomAndPanHoldTheViewUntilReset) {
@@ -290,8 +337,10 @@ TEST_F(GraphView, ZoomAndPanHoldTheViewUntilReset) {
 // differences in the axes' units.
 TEST_F(GraphView, CursorsReadTheNearestPointsAndTheirDifference) {
     GraphControl* data = DrawnDataGraph();
-    data->setFocus(Qt::MouseFocusReason);
-    Key(Qt::Key_C);
+    // C: the graph under the pointer, or the one clicked last (the offscreen screen is
+    // smaller than the window: the pointer's own test is on screen only).
+    QTest::mouseClick(data, Qt::LeftButton, Qt::NoModifier, InArea(data, 0.5, 0.9));
+    QTest::keyClick(window_, Qt::Key_C);
     MeasuringCursors& cursors = Cursors(data);
     ASSERT_TRUE(cursors.shown());
     EXPECT_EQ(cursors.trace(), 1);
@@ -325,11 +374,11 @@ TEST_F(GraphView, CursorsReadTheNearestPointsAndTheirDifference) {
 
     // T: the trigger threshold, a flat line: no difference in y.
     SetCtrlAttribute(panelMain, MAIN_DataGraph, ATTR_YNAME, "value [mm]");
-    Key(Qt::Key_T);
+    QTest::keyClick(window_, Qt::Key_T);
     EXPECT_EQ(cursors.trace(), 2);
     EXPECT_TRUE(cursors.readout().endsWith(QStringLiteral("\u0394y 0 mm")))
         << cursors.readout().toStdString();
-    Key(Qt::Key_C);
+    QTest::keyClick(window_, Qt::Key_C);
     EXPECT_FALSE(cursors.shown());
 }
 
