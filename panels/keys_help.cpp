@@ -20,6 +20,7 @@ const char* const kKeysHelpText =
     "Ctrl+S: save the graph as PNG picture or its data as CSV.\n"
     "\n"
     "Ctrl+Shift+S: save the whole window as PNG picture.\n"
+    "Ctrl+O: OPEN RECORDING... of the RECORDER or STATISTICS panel shown.\n"
     "Right click on a control: its help; Escape closes it.\n"
     "Tab / Shift+Tab: next / previous control.\n"
     "CONNECT popup: Enter tries to connect, Escape discards.";
