@@ -21,6 +21,7 @@ const char* const kKeysHelpText =
     "\n"
     "Ctrl+Shift+S: save the whole window as PNG picture.\n"
     "Ctrl+O: OPEN RECORDING... of the RECORDER or STATISTICS panel shown.\n"
+    "Ctrl+D: COMPARE the parameters of the panels, RAM, EEPROM and files.\n"
     "Right click on a control: its help; Escape closes it.\n"
     "Tab / Shift+Tab: next / previous control.\n"
     "CONNECT popup: Enter tries to connect, Escape discards.";
