@@ -56,6 +56,7 @@ void NoteHeldBlock(uint16_t target, uint16_t block, const ParameterBlock* payloa
 void ForgetHeldBlocks() {
     for (auto& target : held)
         for (auto& block : target) block.reset();
+    if (watched) ShowNote();  // not about this sensor any more
     Changed();
 }
 

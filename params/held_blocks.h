@@ -10,7 +10,7 @@
 // After an answered parameter frame of RAM or EEPROM (`payload` as it went or came); after
 // one that was not answered the block is no longer known (the sensor may have taken it).
 void NoteHeldBlock(uint16_t target, uint16_t block, const ParameterBlock* payload);
-// Another sensor may answer: nothing is known.
+// Another sensor may answer: nothing is known, and the note goes.
 void ForgetHeldBlocks();
 // The blocks of RAM or EEPROM as last sent or read; false while one is not known.
 bool HeldBlocks(uint16_t target, LayoutBlocks* blocks);

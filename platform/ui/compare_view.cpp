@@ -42,7 +42,7 @@ class CompareDialog : public QDialog {
         });
         readAgain_ = new QPushButton("READ AGAIN");
         readAgain_->setObjectName("ReadAgain");
-        readAgain_->setToolTip("Reads RAM and EEPROM from the sensor again");
+        readAgain_->setToolTip("Reads the panels, the files and the sensor's RAM and EEPROM again");
         connect(readAgain_, &QPushButton::clicked, this, [this] {
             if (hooks_.readAgain) hooks_.readAgain();
         });

@@ -92,4 +92,15 @@ TEST_F(HeldBlocks, ASendWithoutAnswerLeavesRamUnknownAndTheNoteGone) {
     EXPECT_EQ(Note(), "");
 }
 
+TEST_F(HeldBlocks, ANewConnectionThatFindsNoSensorTakesTheNoteAway) {
+    SetTeach(700);
+    Target(kTargetRam);
+    Send();
+    ASSERT_NE(Note(), "");
+    SimulatedSensorLine().faults().silent = true;
+    ConnectAndIdentify(connection.comPort);
+    EXPECT_EQ(RamEepromDifferences(), -1);
+    EXPECT_EQ(Note(), "") << "the note spoke of the sensor that was there";
+}
+
 }  // namespace
