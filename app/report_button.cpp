@@ -18,8 +18,8 @@
 namespace {
 
 constexpr const char* kTitle = "T-VEK-LT-Series Commissioning Report";
-constexpr int kPictureWidth = 800;
-constexpr int kPictureHeight = 300;
+constexpr int kPictureWidth = 640;  // within an A4 page's text width
+constexpr int kPictureHeight = 240;
 
 // Reports go where the recordings of the set-up go.
 std::string ReportFolder() {

@@ -84,7 +84,7 @@ TEST_F(ReportWindow, WritesHtmlAndPdfWithBothPictures) {
     ASSERT_EQ(pictures.size(), 2u);
     for (const QImage& picture : pictures) {
         EXPECT_FALSE(picture.isNull());
-        EXPECT_EQ(picture.size(), QSize(1600, 600));
+        EXPECT_EQ(picture.size(), QSize(1280, 480));
     }
     EXPECT_TRUE(html.contains("<h2>Line graph</h2>"));
     EXPECT_TRUE(html.contains("<h2>Intensity profile</h2>"));
