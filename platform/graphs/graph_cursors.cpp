@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/graphs/graph_control.h"
+#include "platform/graphs/graph_palette.h"
 
 namespace lt::platform {
 
@@ -75,9 +76,6 @@ void MeasuringCursors::setShown(bool shown) {
         text_->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
         text_->setTextAlignment(Qt::AlignLeft);
         text_->setPadding(QMargins(4, 2, 4, 2));
-        text_->setPen(QPen(Qt::gray));
-        text_->setBrush(QBrush(QColor(255, 255, 255, 230)));
-        text_->setColor(Qt::black);
         const QVariant trace = graph_->property("cursorTrace");
         if (trace.isValid()) trace_ = std::max(1, trace.toInt());
     }
@@ -150,6 +148,11 @@ void MeasuringCursors::place() {
         marks_[i]->setVisible(r.has_value());
         if (r) marks_[i]->position->setCoords(r->x, r->y);
     }
+    // The readout's box in the legend's colours, so that it reads in either theme.
+    const GraphColours colours = GraphColoursOf(graph_->palette());
+    text_->setPen(QPen(colours.legendBorder));
+    text_->setBrush(QBrush(colours.legendBox));
+    text_->setColor(colours.legendText);
     text_->setText(readout());
 }
 

@@ -13,6 +13,8 @@
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "params/parameter_set.h"
 #include "platform/graphs/graph_control.h"
+#include "platform/graphs/graph_cursors.h"
+#include "platform/graphs/graph_interaction.h"
 #include "platform/graphs/graph_legend.h"
 #include "platform/runtime.h"
 #include "platform/ui/colors.h"
@@ -164,6 +166,18 @@ TEST_F(DarkTheme, GraphsTakeTheThemesColoursAndKeepTheTraces) {
             const QColor box = PixelOf(legend, QPoint(3, legend->height() / 2));
             EXPECT_LT(std::abs(Luminance(box) - Luminance(palette.color(QPalette::Base))), 0.1);
         }
+        // The measuring cursors' readout is laid over the graph in the legend's colours:
+        // a spot in its box's left padding.
+        lt::platform::MeasuringCursors& cursors = roll->interaction()->cursors();
+        cursors.setShown(true);
+        roll->replotNow();
+        const QRect area = roll->axisRect()->rect();
+        const QPoint padding(area.left() + qRound(area.width() * 0.01) + 2,
+                             area.top() + qRound(area.height() * 0.02) + 12);
+        EXPECT_LT(
+            std::abs(Luminance(PixelOf(roll, padding)) - Luminance(palette.color(QPalette::Base))),
+            0.1);
+        cursors.setShown(false);
         EXPECT_EQ(roll->traceGraph(1)->pen().color(), lt::platform::ColorFromRgb(VAL_DK_GREEN));
         EXPECT_EQ(roll->traceGraph(4)->pen().color(), lt::platform::ColorFromRgb(VAL_RED));
         EXPECT_EQ(roll->traceGraph(3)->pen().color(), palette.color(QPalette::Text))
