@@ -643,11 +643,37 @@ TEST_F(LtCli, ConvertsARecordingOfEachModeIntoNamedColumnsForPandas) {
                   "time [s]|M-VALUE|E-LEFT|E-RIGHT|EDGES|M-VAL[\xC2\xB5m]\n" +
                       std::to_string(rows) + "\nTrue\n" + c.timed + "\n" + c.firstTime + "\n");
     }
-    // Not a record file: refused with the line that is wrong, nothing written.
-    const CliResult refused = RunCli({"convert", Path("mode0.csv"), "-o", Path("again.csv")});
-    EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_NE(refused.err.find("is no record file (line 1)"), std::string::npos) << refused.err;
-    EXPECT_FALSE(QFile::exists(Path("again.csv")));
+    // Not a record file, or one with a wrong line: refused as lt-cli stats refuses it,
+    // naming the first line that is wrong and what it holds; nothing written.
+    QByteArray spoilt = FileBytes(Path("mode0.dat"));
+    const qsizetype samples = spoilt.indexOf("Number of Samples:");
+    spoilt.replace(samples, spoilt.indexOf('\n', samples) - samples, "Number of Samples:\tmany\r");
+    QFile spoiltFile(Path("spoilt.dat"));
+    ASSERT_TRUE(spoiltFile.open(QIODevice::WriteOnly));
+    spoiltFile.write(spoilt);
+    spoiltFile.close();
+    const struct {
+        const char* file;
+        std::string message;
+    } refusals[] = {
+        {"mode0.csv",
+         " is no record file: line 1 must hold \"Date:\" and a text, it reads "
+         "\"time [s],"},
+        {"spoilt.dat",
+         " is no record file: line 4 must hold \"Number of Samples:\" and a "
+         "number, it reads \"Number of Samples: many\".\n"},
+        {"missing.dat", " (no regular file of at most 16 MB)\n"},
+    };
+    for (const auto& c : refusals) {
+        SCOPED_TRACE(c.file);
+        const QString file = Path(c.file);
+        const CliResult refused = RunCli({"convert", file, "-o", Path("again.csv")});
+        EXPECT_EQ(refused.exitCode, 2);
+        EXPECT_NE(refused.err.find(file.toStdString() + c.message), std::string::npos)
+            << refused.err;
+        EXPECT_FALSE(QFile::exists(Path("again.csv")));
+        EXPECT_EQ(RunCli({"stats", file}).err, refused.err);
+    }
 }
 
 // The window's recorder and lt-cli's, on the same still sensor with the same date and

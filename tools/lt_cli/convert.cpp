@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "recorder/record_read.h"
 #include "recorder/record_table.h"
 #include "tools/lt_cli/cli.h"
 #include "tools/lt_cli/commands.h"
@@ -28,15 +29,10 @@ int RunConvert(const QStringList& arguments) {
     const std::string output = line.parser().value("output").toStdString();
     if (output.empty()) return line.usageError("-o FILE is needed");
 
-    std::string bytes;
-    if (ReadWholeFile(input, &bytes) < 0)
-        return Fail(kUsageOrPort, "cannot read " + input + " (no regular file of at most 16 MB)");
     RecordHeader header;
     std::vector<RecordRow> rows;
-    int badLine = 0;
-    if (!ParseRecordText(bytes, &header, &rows, &badLine))
-        return Fail(kUsageOrPort,
-                    input + " is no record file (line " + std::to_string(badLine) + ")");
+    std::string error;
+    if (ReadRecordFile(input, &header, &rows, &error) < 0) return Fail(kUsageOrPort, error);
     if (!RowsFollowTheIncrement(header))
         std::fprintf(stderr,
                      "lt-cli: the time column stays empty: the rows of %s came as the sensor "
