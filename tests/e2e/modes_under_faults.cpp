@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,8 +43,10 @@ bool ModeButtonsUsable() {
     return !Dimmed(MAIN_BTNRun) && !Dimmed(MAIN_BTNVideo) && !Dimmed(MAIN_BTNData);
 }
 
-// Runs `action` once, from the event loop of a running mode, as soon as `condition` holds.
-std::unique_ptr<QTimer> When(std::function<bool()> condition, std::function<void()> action) {
+// Runs `action` once, from the event loop of a running mode, as soon as `condition` holds
+// (looked at every `everyMs` milliseconds; 0 keeps the loop from ever waiting).
+std::unique_ptr<QTimer> When(std::function<bool()> condition, std::function<void()> action,
+                             int everyMs = 0) {
     auto timer = std::make_unique<QTimer>();
     QTimer* t = timer.get();
     QObject::connect(t, &QTimer::timeout, [t, condition, action] {
@@ -51,7 +54,7 @@ std::unique_ptr<QTimer> When(std::function<bool()> condition, std::function<void
         t->stop();
         action();
     });
-    t->start(0);
+    t->start(everyMs);
     return timer;
 }
 
@@ -128,6 +131,7 @@ TEST(ModesUnderFaults, RunClickedRightAfterStopInVideoWaitsForTheCycle) {
 }
 
 uint16_t drawnMaximum = 0;
+std::set<uint16_t> drawnValues;
 int profilesDrawn = 0;
 
 void OnProfileDrawn(int graph) {
@@ -135,10 +139,15 @@ void OnProfileDrawn(int graph) {
     ++profilesDrawn;
     drawnMaximum =
         std::max(drawnMaximum, *std::max_element(dataBlockBuffer, dataBlockBuffer + 256));
+    drawnValues.insert(dataBlockBuffer, dataBlockBuffer + 256);
 }
 
 // A sensor that sends bytes after every reply: identification reads the firmware text
 // from its start, and VIDEO draws the sensor's profiles, never the bytes after them.
+// A block is read whole only when the program looks before the bytes after it come (a
+// few milliseconds); a loaded machine misses that now and then, the block is refused
+// ("More than 64 data-words !") and the next cycle tries again. So VIDEO runs until its
+// first profile, however many cycles that takes.
 TEST(ModesUnderFaults, BytesAfterEveryReplyNeitherSpoilIdentificationNorProfiles) {
     struct Case {
         long baud;
@@ -147,22 +156,34 @@ TEST(ModesUnderFaults, BytesAfterEveryReplyNeitherSpoilIdentificationNorProfiles
     for (const Case c : {Case{9600, 40}, Case{19200, 200}}) {
         SCOPED_TRACE(std::to_string(c.baud) + " baud, " + std::to_string(c.extra) + " bytes");
         lt::testing::UseRealClock();
-        bench::EmulatorProcess emulator({"--pty", "--baud", std::to_string(c.baud), "--fault",
-                                         "extra-bytes=" + std::to_string(c.extra)});
+        const std::string log = LogPath("extra-bytes.log");
+        bench::EmulatorProcess emulator({"--pty", "--baud", std::to_string(c.baud), "--log", log,
+                                         "--fault", "extra-bytes=" + std::to_string(c.extra)});
         ASSERT_FALSE(emulator.device().empty());
         ASSERT_TRUE(bench::StartProgram(emulator.device(), c.baud));
         EXPECT_EQ(firmwareText.rfind("T-VEK-LT", 0), 0u) << firmwareText;
         ASSERT_EQ(sensorClass, 1) << statusText;
 
         drawnMaximum = 0;
+        drawnValues.clear();
         profilesDrawn = 0;
         displayListeners.profileDrawn = OnProfileDrawn;
-        auto stop = After(3000, [] { ClickButton(MAIN_BTNStop); });
+        // A bound for a machine that misses almost every block (a heavily loaded one took
+        // over 100 cycles, 45 s), not a pace; looked at seldom, so that the loop waits for
+        // the bytes as it does without a test. Both cases stay within the test's time-out.
+        const double giveUp = Timer() + 50;
+        auto stop = When([giveUp] { return profilesDrawn >= 1 || Timer() > giveUp; },
+                         [] { ClickButton(MAIN_BTNStop); }, 100);
         ClickButton(MAIN_BTNVideo);
         displayListeners.profileDrawn = nullptr;
 
-        EXPECT_GE(profilesDrawn, 1) << statusText;
+        const auto requests = LoggedRequests(log);
+        const auto cycles = std::count(requests.begin(), requests.end(), std::make_pair(9, 0));
+        EXPECT_GE(profilesDrawn, 1) << statusText << " after " << cycles << " cycles";
         EXPECT_LE(drawnMaximum, videoFullScale);
+        // The ripple of a real profile: not one value repeated.
+        EXPECT_GT(drawnValues.size(), 10u);
+        EXPECT_TRUE(ModeButtonsUsable());
         CloseCom(connection.comPort);
     }
 }
