@@ -53,10 +53,12 @@ void SetAcceptDimmed(int dimmed) {
     SetCtrlAttribute(panelConnect, CONNECT_CBTNAcceptComSetting, ATTR_DIMMED, dimmed);
 }
 
-// Accept and Discard both end the popup this way.
+// Accept and Discard both end the popup this way. The keyboard goes back to CONNECT
+// before the popup hides, so that it does not pass on to the main panel's next control.
 void ClosePopup() {
     SetCtrlAttribute(panelConnect, CONNECT_PopupHelpBox, ATTR_VISIBLE, 0);
     SetCtrlVal(panelMain, MAIN_TOGGBTNConnect, 0);
+    SetActiveCtrl(panelMain, MAIN_TOGGBTNConnect);
     HidePanel(panelConnect);
 }
 

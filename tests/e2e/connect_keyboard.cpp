@@ -1,7 +1,8 @@
 // The Connect popup with the keyboard only, through the real window against the emulator
 // on a pseudo-terminal, in real time: a list opened, moved in and closed with Enter or
 // Escape leaves the popup and the port alone; the popup's own Enter and Escape act only
-// when no control takes the key; Tab goes round every control and stays in the popup.
+// when no control takes the key; Tab goes round every control and stays in the popup;
+// the keyboard is back on CONNECT when the popup closes.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -11,6 +12,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,54 @@ TEST_F(ConnectKeyboard, TabGoesRoundEveryControlOfThePopup) {
                        CONNECT_CBTNTryToConnect, CONNECT_CBTNDiscardComSetting}));
     Press(Qt::Key_Up);
     EXPECT_EQ(connection.commType, 0);
+}
+
+// However the popup closes from the keyboard, the keyboard is back on CONNECT, where it
+// was when Space opened the popup, and Space opens it again from there.
+TEST_F(ConnectKeyboard, ClosingThePopupGivesTheKeyboardBackToConnect) {
+    StartWindow({"--log", logPath});
+    ASSERT_EQ(sensorClass, 1) << StatusLine();
+    QWidget* connect = CtrlWidget(panelMain, MAIN_TOGGBTNConnect);
+    connect->setFocus(Qt::TabFocusReason);
+    const auto openWithSpace = [connect] {
+        KeepWindowActive();
+        ASSERT_EQ(QApplication::focusWidget(), connect);
+        QTest::keyClick(connect, Qt::Key_Space);
+        ASSERT_TRUE(PanelShown(panelConnect));
+        ASSERT_TRUE(PanelWidget(panelConnect)->isAncestorOf(QApplication::focusWidget()));
+    };
+    const struct {
+        const char* how;
+        std::function<void()> close;
+    } closings[] = {
+        {"Escape", [] { Press(Qt::Key_Escape); }},
+        {"Enter on DISCARD",
+         [] {
+             TabTo(CONNECT_CBTNDiscardComSetting);
+             Press(Qt::Key_Return);
+         }},
+        {"Enter on ACCEPT after a try",
+         [] {
+             Press(Qt::Key_Return);  // TRY TO CONNECT
+             ASSERT_EQ(sensorClass, 1) << StatusLine();
+             TabTo(CONNECT_CBTNAcceptComSetting);
+             Press(Qt::Key_Return);
+         }},
+    };
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.how);
+        openWithSpace();
+        if (HasFatalFailure()) return;
+        closing.close();
+        if (HasFatalFailure()) return;
+        EXPECT_FALSE(PanelShown(panelConnect));
+        EXPECT_EQ(CtrlInt(panelMain, MAIN_TOGGBTNConnect), 0);
+        EXPECT_EQ(QApplication::focusWidget(), connect)
+            << "the keyboard went to "
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : std::string("nothing"));
+    }
 }
 
 }  // namespace
