@@ -11,10 +11,24 @@ void ShowModeGraph(int graph) {
     SetCtrlAttribute(panelMain, graph, ATTR_VISIBLE, 1);
 }
 
+namespace {
+
+// Their file dialogs wait for the answer: opened inside a mode's loop, one would hold the
+// exchange for as long as it is open. A mode switches the target to RAM as it starts, so
+// with FILE dimmed SEND and GET go to the sensor.
+void SetFileDialogsDimmed(int dimmed) {
+    SetCtrlAttribute(panelMain, MAIN_RBTFile, ATTR_DIMMED, dimmed);
+    SetCtrlAttribute(panelRecorder, RECORDER_BTNOpenRecording, ATTR_DIMMED, dimmed);
+    SetCtrlAttribute(panelStats, STATS_BTNOpenRecording, ATTR_DIMMED, dimmed);
+}
+
+}  // namespace
+
 void SetModeButtonsDimmed(int dimmed, bool withTeach) {
     for (int button : {MAIN_BTNRun, MAIN_BTNVideo, MAIN_BTNData})
         DimSensorCommand(panelMain, button, dimmed);
     if (withTeach) DimSensorCommand(panelPara2, PARA2_ButtonTeach, dimmed);
+    SetFileDialogsDimmed(dimmed);
 }
 
 void SelectRamTarget() {

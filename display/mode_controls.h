@@ -6,7 +6,8 @@
 // two; they share one place on the main panel.
 void ShowModeGraph(int graph);
 // Dims or undims RUN, VIDEO and DATA, and with `withTeach` the teach button too; they
-// come back only while a sensor is connected.
+// come back only while a sensor is connected. The FILE target and OPEN RECORDING, whose
+// file dialogs would hold a mode's loop, follow.
 void SetModeButtonsDimmed(int dimmed, bool withTeach);
 // Parameter transfers go to RAM while a mode runs: RAM radio on, the others off.
 void SelectRamTarget();

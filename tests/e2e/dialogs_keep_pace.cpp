@@ -1,7 +1,8 @@
 // A save dialog opened during RUN or a recording, as a user opens it (Ctrl+S on a graph,
 // Ctrl+Shift+S on the window), against the emulator on a pseudo-terminal in real time:
 // the exchange goes on at its pace while the dialog is open, and the name typed in it is
-// saved when it closes.
+// saved when it closes. What would open a file dialog that waits for its answer is dimmed
+// while a mode goes on.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -129,6 +130,75 @@ TEST_F(DialogsKeepPace, ARecordingKeepsItsIncrementsWhileTheWindowsSaveDialogIsO
     for (std::string line; std::getline(file, line);) ++lines;
     EXPECT_EQ(lines, 7 + 100);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QImage(target).isNull(); }, 2000));
+}
+
+// What would open a file dialog inside RUN's or VIDEO's loop is dimmed while the mode goes
+// on: the FILE target (SEND and GET then stay with RAM) and OPEN RECORDING. RAM, EEPROM,
+// SEND, GET and STOP stay usable, and everything comes back when the mode stops.
+TEST_F(DialogsKeepPace, ModesDimWhatWouldOpenAFileDialogInTheirLoop) {
+    const auto dimmed = [](int panel, int control) {
+        int value = 0;
+        GetCtrlAttribute(panel, control, ATTR_DIMMED, &value);
+        return value != 0;
+    };
+    const auto click = [](int panel, int control) {
+        QTest::mouseClick(CtrlWidget(panel, control), Qt::LeftButton);
+    };
+    // A file dialog that opens anyway is noted and closed again after a second.
+    bool dialogSeen = false;
+    int dialogTicks = 0;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QFileDialog* dialog = OpenFileDialog();
+        if (!dialog) return;
+        dialogSeen = true;
+        if (++dialogTicks >= 10) dialog->reject();
+    });
+    closer.start(100);
+
+    const struct {
+        int button;
+        const uint64_t* cycles;
+        uint64_t leastInASecond;  // the line allows 160 RUN cycles, 20 VIDEO cycles a second
+    } modes[] = {{MAIN_BTNRun, &runCycleCount, 80}, {MAIN_BTNVideo, &videoCycleCount, 10}};
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.button);
+        dialogSeen = false;
+        std::vector<uint64_t> cycles;
+        QTimer::singleShot(500, [&] {
+            EXPECT_TRUE(dimmed(panelMain, MAIN_RBTFile));
+            EXPECT_TRUE(dimmed(panelRecorder, RECORDER_BTNOpenRecording));
+            EXPECT_TRUE(dimmed(panelStats, STATS_BTNOpenRecording));
+            for (int control :
+                 {MAIN_RBTRam, MAIN_RBTEeprom, MAIN_BTNSend, MAIN_BTNGet, MAIN_BTNStop})
+                EXPECT_FALSE(dimmed(panelMain, control)) << control;
+
+            click(panelMain, MAIN_RBTFile);
+            EXPECT_EQ(transferTarget, 1);
+            if (mode.button == MAIN_BTNRun) {  // to the sensor's RAM, and RUN goes on
+                click(panelMain, MAIN_BTNSend);
+                click(panelMain, MAIN_BTNGet);
+            }
+            click(panelRecorder, RECORDER_BTNOpenRecording);
+            cycles.push_back(*mode.cycles);
+            QTimer::singleShot(1000, [&] {
+                cycles.push_back(*mode.cycles);
+                click(panelMain, MAIN_BTNStop);
+            });
+        });
+
+        click(panelMain, mode.button);
+
+        EXPECT_FALSE(dialogSeen) << "a file dialog held the mode";
+        EXPECT_NE(statusText, "Timeout RS232-Line!");
+        ASSERT_EQ(cycles.size(), 2u);
+        EXPECT_GT(cycles[1] - cycles[0], mode.leastInASecond);
+        EXPECT_FALSE(dimmed(panelMain, MAIN_RBTFile));
+        EXPECT_FALSE(dimmed(panelRecorder, RECORDER_BTNOpenRecording));
+        EXPECT_FALSE(dimmed(panelStats, STATS_BTNOpenRecording));
+        click(panelMain, MAIN_RBTFile);
+        EXPECT_EQ(transferTarget, 3);
+    }
 }
 
 }  // namespace
