@@ -57,10 +57,12 @@ QTimer* WakeTimer() {
     return timer;
 }
 
-// Advances virtual time by `dt`, delivering what the simulated sensor has due by then.
+// Advances virtual time by `dt`, delivering what the simulated sensor has due by then. A
+// step below the clock's resolution at its reading still moves it on to the next value it
+// can hold: a wait that took no time would come back to a deadline still ahead of it.
 void AdvanceVirtual(double dt) {
     VirtualTime& v = Virtual();
-    v.now += std::max(0.0, dt);
+    if (dt > 0.0) v.now = std::max(v.now + dt, std::nextafter(v.now, HUGE_VAL));
     // By index: a call may attach or detach (a port opened or closed).
     for (size_t i = 0; i < Driven().size(); ++i) Driven()[i]->deliverDue(v.now);
     if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);

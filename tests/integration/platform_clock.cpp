@@ -19,6 +19,32 @@ TEST(PlatformClock, VirtualTimeStartsAtZeroAndAdvancesByItsStep) {
     EXPECT_NEAR(Timer(), 0.210, 1e-9);
 }
 
+// A wait shorter than the clock resolves at its reading still moves the clock on (a loop
+// that waits for a deadline ahead of it would otherwise never come to its end); no wait
+// and a negative one leave it where it is.
+TEST(PlatformClock, VirtualTimeMovesOnForAWaitBelowItsResolution) {
+    const struct {
+        double reading;
+        double wait;
+    } cases[] = {{1.0, 1e-17}, {1000.0, 1e-14}, {100000.0, 1e-12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reading);
+        lt::testing::UseVirtualClock(c.reading);
+        ProcessSystemEvents();  // one step to the case's reading
+        const double before = Timer();
+        ASSERT_EQ(before, c.reading);
+        ASSERT_EQ(before + c.wait, before) << "not below the resolution";
+        Delay(c.wait);
+        EXPECT_GT(Timer(), before);
+        EXPECT_LT(Timer(), before + 1e-9);
+        const double after = Timer();
+        Delay(0.0);
+        Delay(-1.0);
+        EXPECT_EQ(Timer(), after);
+    }
+    lt::testing::UseVirtualClock();
+}
+
 TEST(PlatformClock, EventsRunInsideTheVirtualPump) {
     lt::testing::UseVirtualClock();
     bool fired = false;
