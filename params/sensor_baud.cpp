@@ -19,13 +19,24 @@ std::string Baud(uint16_t word) {
     return std::to_string(BaudRateOfIndex(word)) + " baud";
 }
 
+// The sensor's word as read, or else, on a serial line, the rate it answers at: it runs at
+// its word until a command 190, which gives the word its index. Nothing over TCP, whose
+// far end's rate the PC does not know.
+std::optional<uint16_t> SensorBaudWordOrLineRate() {
+    if (sensorBaudWord || connection.commType != 0) return sensorBaudWord;
+    return static_cast<uint16_t>(connection.baudIndex);
+}
+
 bool SensorIsToTake(uint16_t blocks, uint16_t sensor) {
-    return ConfirmPopup("RS-232-Baudrate",
-                        "The parameters hold RS-232-Baudrate " + std::to_string(blocks) + " (" +
-                            Baud(blocks) + "), the sensor holds " + std::to_string(sensor) + " (" +
-                            Baud(sensor) + ").\nSend " + Baud(blocks) +
-                            " as the sensor's baud rate?\nNo keeps the sensor's " + Baud(sensor) +
-                            ".") != 0;
+    const std::string sensorSide =
+        sensorBaudWord
+            ? "the sensor holds " + std::to_string(sensor) + " (" + Baud(sensor) + ")"
+            : "the sensor answers at " + Baud(sensor) + " (its RS-232-Baudrate was not read)";
+    const std::string question = "The parameters hold RS-232-Baudrate " + std::to_string(blocks) +
+                                 " (" + Baud(blocks) + "), " + sensorSide + ".\nSend " +
+                                 Baud(blocks) + " as the sensor's baud rate?\nNo keeps the " +
+                                 "sensor's " + Baud(sensor) + ".";
+    return ConfirmPopup("RS-232-Baudrate", question) != 0;
 }
 
 }  // namespace
@@ -47,12 +58,13 @@ void TakeChangedBaudIndex(uint16_t index) {
 
 BaudWordChoice ChooseBaudWordToSend() {
     uint16_t& blocks = BlocksBaudWord();
-    if (!sensorBaudWord || *sensorBaudWord == blocks) {
+    const std::optional<uint16_t> sensor = SensorBaudWordOrLineRate();
+    if (!sensor || *sensor == blocks) {
         lastChoice = BaudWordChoice::Same;
-    } else if (SensorIsToTake(blocks, *sensorBaudWord)) {
+    } else if (SensorIsToTake(blocks, *sensor)) {
         lastChoice = BaudWordChoice::BlocksSent;
     } else {
-        blocks = *sensorBaudWord;
+        blocks = *sensor;
         lastChoice = BaudWordChoice::SensorsKept;
     }
     return lastChoice;

@@ -14,12 +14,13 @@ void NoteSensorBaudWordOfBlocks();
 void TakeChangedBaudIndex(uint16_t index);
 
 enum class BaudWordChoice {
-    Same,         // the blocks hold the sensor's word, or it is not known
+    Same,         // the blocks hold the sensor's word, or it is not known (TCP)
     SensorsKept,  // the blocks took the sensor's word back
     BlocksSent,   // the user chose the blocks' (a parameter file's) word
 };
 // Before SEND to RAM or EEPROM: when the blocks hold another baud word than the sensor,
-// asks whether the sensor is to take it; on No the blocks take the sensor's word.
+// asks whether the sensor is to take it; on No the blocks take the sensor's word. A word
+// not read on a serial line is taken to be the rate the sensor answers at.
 BaudWordChoice ChooseBaudWordToSend();
 // The choice of the last SEND.
 BaudWordChoice LastBaudWordChoice();

@@ -1,7 +1,8 @@
 // The baud rate through the real window and the real serial stack against the emulator on
 // a pseudo-terminal, in real time: the stored rate survives a start-up without a sensor, a
 // changed rate is the next start's, a parameter file's baud word never becomes the
-// connection's rate, and SEND writes it into the sensor only when the user says so.
+// connection's rate, and SEND writes it into the sensor only when the user says so, also
+// when the sensor's own word was never read.
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
@@ -245,6 +246,29 @@ TEST_F(BaudRateKept, SendKeepsTheSensorsBaudWordUnlessTheUserAsksForTheFiles) {
     EXPECT_EQ(StatusLine(), "Transmission successful - Line Ok!");
     EXPECT_EQ(LastWrittenBaudWord(log), 4);
     EXPECT_EQ(connection.baudIndex, 1);
+}
+
+// The sensor's PARA1 was not read at start-up (its answer lost): SEND takes the rate the
+// sensor answers at for its word, so a file's other word still goes out only on a yes.
+TEST_F(BaudRateKept, AWordNeverReadIsTheRateTheSensorAnswersAt) {
+    const std::string log = TempDir() + "/frames.log";
+    // Answers 1 to 4: echo, firmware text, hardware information, PARA0; PARA1's is lost.
+    EmulatorProcess sensor({"--pty", "--log", log, "--fault", "drop-every=5"});
+    ASSERT_FALSE(sensor.device().empty());
+    StartOnSensorWithFastFile(sensor.device());
+
+    GetFromFile("fast");
+    const std::string question = SendToRam(QMessageBox::No);
+    EXPECT_NE(question.find("115200 baud"), std::string::npos) << question;
+    EXPECT_NE(question.find("answers at 19200 baud"), std::string::npos) << question;
+    EXPECT_EQ(LastWrittenBaudWord(log), 1);
+    EXPECT_EQ(StatusLine(), "Transmission successful - sensor's 19200 baud kept");
+    EXPECT_EQ(SentBaudWord(), 1);
+
+    // From now on the word is the one sent.
+    GetFromFile("fast");
+    EXPECT_NE(SendToRam(QMessageBox::Yes).find("sensor holds 1 (19200 baud)"), std::string::npos);
+    EXPECT_EQ(LastWrittenBaudWord(log), 4);  // (the tenth answer, to its PARA0, is lost)
 }
 
 }  // namespace
