@@ -133,7 +133,8 @@ TEST_F(DialogsKeepPace, ARecordingKeepsItsIncrementsWhileTheWindowsSaveDialogIsO
 }
 
 // What would open a file dialog inside RUN's or VIDEO's loop is dimmed while the mode goes
-// on: the FILE target (SEND and GET then stay with RAM) and OPEN RECORDING. RAM, EEPROM,
+// on: the FILE target (SEND and GET then stay with RAM) and OPEN RECORDING (its button and
+// Ctrl+O). RAM, EEPROM,
 // SEND, GET and STOP stay usable, and everything comes back when the mode stops.
 TEST_F(DialogsKeepPace, ModesDimWhatWouldOpenAFileDialogInTheirLoop) {
     const auto dimmed = [](int panel, int control) {
@@ -180,6 +181,10 @@ TEST_F(DialogsKeepPace, ModesDimWhatWouldOpenAFileDialogInTheirLoop) {
                 click(panelMain, MAIN_BTNGet);
             }
             click(panelRecorder, RECORDER_BTNOpenRecording);
+            // Ctrl+O away from STOP, where any key stops.
+            QWidget* ram = CtrlWidget(panelMain, MAIN_RBTRam);
+            ram->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(ram, Qt::Key_O, Qt::ControlModifier);  // OPEN RECORDING's key
             cycles.push_back(*mode.cycles);
             QTimer::singleShot(1000, [&] {
                 cycles.push_back(*mode.cycles);
