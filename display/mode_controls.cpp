@@ -18,11 +18,15 @@ namespace {
 // with FILE dimmed SEND and GET go to the sensor.
 void SetFileDialogsDimmed(int dimmed) {
     SetCtrlAttribute(panelMain, MAIN_RBTFile, ATTR_DIMMED, dimmed);
-    SetCtrlAttribute(panelRecorder, RECORDER_BTNOpenRecording, ATTR_DIMMED, dimmed);
-    SetCtrlAttribute(panelStats, STATS_BTNOpenRecording, ATTR_DIMMED, dimmed);
+    SetOpenRecordingDimmed(dimmed);
 }
 
 }  // namespace
+
+void SetOpenRecordingDimmed(int dimmed) {
+    SetCtrlAttribute(panelRecorder, RECORDER_BTNOpenRecording, ATTR_DIMMED, dimmed);
+    SetCtrlAttribute(panelStats, STATS_BTNOpenRecording, ATTR_DIMMED, dimmed);
+}
 
 void SetModeButtonsDimmed(int dimmed, bool withTeach) {
     for (int button : {MAIN_BTNRun, MAIN_BTNVideo, MAIN_BTNData})

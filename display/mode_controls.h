@@ -9,6 +9,9 @@ void ShowModeGraph(int graph);
 // come back only while a sensor is connected. The FILE target and OPEN RECORDING, whose
 // file dialogs would hold a mode's loop, follow.
 void SetModeButtonsDimmed(int dimmed, bool withTeach);
+// Dims or undims OPEN RECORDING on the recorder panel and in the statistics view: its file
+// dialog waits for the answer and would hold a running loop.
+void SetOpenRecordingDimmed(int dimmed);
 // Parameter transfers go to RAM while a mode runs: RAM radio on, the others off.
 void SelectRamTarget();
 // True when the frame the receive handler decoded last is a measurement frame (sync word

@@ -2,6 +2,7 @@
 // duration preview and the service entry.
 #include <filesystem>
 
+#include "display/mode_controls.h"
 #include "link/link_controls.h"
 #include "panels/T-VEK-LT-RevazA314.h"
 #include "params/parameter_set.h"
@@ -82,9 +83,7 @@ void SetRecordingButtonsDimmed(int dimmed) {
     // The file being written and its mode stay as they are until the recording ends: a
     // file chosen meanwhile would be deleted or replaced under the rows.
     SetCtrlAttribute(panelRecorder, RECORDER_DROPrs232mode, ATTR_DIMMED, dimmed);
-    // Its file dialog would hold the recording for as long as it is open.
-    SetCtrlAttribute(panelRecorder, RECORDER_BTNOpenRecording, ATTR_DIMMED, dimmed);
-    SetCtrlAttribute(panelStats, STATS_BTNOpenRecording, ATTR_DIMMED, dimmed);
+    SetOpenRecordingDimmed(dimmed);
     if (dimmed)
         SetCtrlAttribute(panelRecorder, RECORDER_PICBTNrecfile, ATTR_DIMMED, 1);
     else
